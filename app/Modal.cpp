@@ -1,0 +1,91 @@
+#include "app/Modal.h"
+
+namespace kelvo
+{
+
+namespace
+{
+const juce::Identifier resultProperty ("kelvoDialogResult");
+
+class NativeModal final : public Modal
+{
+public:
+    void showMessage (const juce::String& title, const juce::String& text) override
+    {
+        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, text, "OK");
+    }
+
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
+    {
+        juce::FileChooser chooser (title, juce::File(), patterns, true);
+        return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+    }
+
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns,
+                                 bool warnAboutOverwriting) override
+    {
+        juce::FileChooser chooser (title, juce::File(), patterns, true);
+        return chooser.browseForFileToSave (warnAboutOverwriting) ? chooser.getResult() : juce::File();
+    }
+
+    int runDialog (DialogRequest request) override
+    {
+        if (request.lookAndFeel != nullptr)
+            request.content->setLookAndFeel (request.lookAndFeel);
+
+        juce::DialogWindow::LaunchOptions options;
+        options.dialogTitle = request.title;
+        options.content.setOwned (request.content.release());
+        options.dialogBackgroundColour = request.background;
+        options.componentToCentreAround = request.centreAround;
+        options.escapeKeyTriggersCloseButton = request.escapeKeyCloses;
+        options.useNativeTitleBar = request.nativeTitleBar;
+        options.resizable = request.resizable;
+        options.useBottomRightCornerResizer = request.cornerResizer;
+        return options.runModal();
+    }
+
+    int runAlertWindow (juce::AlertWindow& window) override
+    {
+        return window.runModalLoop();
+    }
+};
+
+NativeModal& nativeModal()
+{
+    static NativeModal instance;
+    return instance;
+}
+
+Modal* current = nullptr;
+} // namespace
+
+Modal& modal()
+{
+    return current != nullptr ? *current : nativeModal();
+}
+
+void closeModalDialog (juce::Component& content, int result)
+{
+    if (auto* window = content.findParentComponentOfClass<juce::DialogWindow>())
+        window->exitModalState (result);
+    else
+        content.getProperties().set (resultProperty, result);
+}
+
+int requestedDialogResult (const juce::Component& content)
+{
+    return static_cast<int> (content.getProperties().getWithDefault (resultProperty, 0));
+}
+
+ScopedModalOverride::ScopedModalOverride (Modal& replacement) : previous (current)
+{
+    current = &replacement;
+}
+
+ScopedModalOverride::~ScopedModalOverride()
+{
+    current = previous;
+}
+
+} // namespace kelvo

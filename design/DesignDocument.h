@@ -1,0 +1,102 @@
+// The design document: every setting of a design and every curve derived from
+// it. One plain object, owned by the design panel and handed to the engine's
+// stages; it holds no GUI state.
+#pragma once
+
+#include "numeric/Matrix.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kelvo
+{
+
+// The measurement and how it is gated (project group "Input Data").
+struct InputData
+{
+    double refLevel = 80.0;           // dB
+    std::int32_t shift = 0;           // samples, circular shift before gating
+    std::uint64_t windowLength = 4096; // samples
+    int windowType = 1;               // 1 None, 2 Hann, 3 Hann 50%
+    std::string fileName;             // full path of the measurement; empty: none
+    bool minimumPhase = false;
+
+    Matrix fi, mag_i, phi_i;          // measured points: Hz, linear, rad
+
+    ComplexMatrix resampledResponse;  // frequency domain
+    Matrix impulseResponse;           // time domain
+    Matrix shiftedImpulseResponse;    // time domain
+    Matrix window;                    // time domain
+    ComplexMatrix spectrum;           // frequency domain
+};
+
+// The target (project group "TargetResponse").
+struct TargetResponse
+{
+    int targetMagnitude = 1;          // 1 None, 2 Flat, 3 User Defined
+    int targetPhase = 1;              // 1 None, 2 Phase = 0, 3 Phase = Min, 4 User Defined
+    double fminMagnitude = 93.75;
+    double fmaxMagnitude = 24000.0;
+    double nominalTargetLevel = 80.0;
+    double limitBoostCut = 12.0;
+    double fminPhase = 93.75;
+    double fmaxPhase = 24000.0;
+
+    Matrix userDefinedMagFreq, userDefinedMag;   // Hz, dB
+    Matrix userDefinedPhiFreq, userDefinedPhi;   // Hz, degrees
+
+    ComplexMatrix target;             // frequency domain
+    Matrix rangeFrequencies;          // kept by setDefaults
+    ComplexMatrix rangeValues;        // kept by setDefaults
+};
+
+// The filter (project group "FilterResponse").
+struct FilterResponse
+{
+    int filterType = 1;               // 1 None, 2 User Defined
+    std::int32_t windowShift = 0;
+    std::uint64_t windowLength = 4096;
+    int windowType = 1;               // 1 None, 2 Hann, 3 Hann 50%
+    bool minimumPhase = false;
+    int numUserValues = 0;
+    int numIIRs = 0;
+
+    IndexMatrix type;                 // one element per IIR section
+    Matrix gain, freq, q;             // dB, Hz, Q or slope
+    Matrix fi, mag, phi;              // user values: Hz, dB, degrees
+
+    Matrix impulseResponse;           // time domain, unwindowed
+    Matrix window;                    // time domain
+    ComplexMatrix response;           // frequency domain
+    ComplexMatrix correction;         // frequency domain
+    Matrix coefficients;              // time domain, what is exported
+    ComplexMatrix windowedResponse;   // frequency domain
+};
+
+struct DesignDocument
+{
+    // "1.0.0" as 1*10000 + 0*100 + 0.
+    static constexpr int currentVersionNumber = 10000;
+
+    double fs = 48000.0;
+    std::uint64_t nfft = 4096;
+    InputData inputData;
+    TargetResponse targetResponse;
+    FilterResponse filterResponse;
+    Matrix timeAxis;                  // ms, 1 x nfft
+    Matrix frequencyGrid;             // Hz, 1 x (nfft/2 + 1)
+    std::string projectFile;
+    int versionNumber = currentVersionNumber;
+
+    DesignDocument() { setDefaults(); }
+
+    // Puts the document into the state of a new design.
+    void setDefaults();
+
+    // Rebuilds frequencyGrid and timeAxis from fs and nfft.
+    void rebuildGrid();
+
+    std::size_t numBins() const noexcept { return static_cast<std::size_t> (nfft / 2 + 1); }
+};
+
+} // namespace kelvo

@@ -1,0 +1,34 @@
+// Runs the real-window tests inside a JUCEApplication: JUCE installs its X
+// error handlers only for a standalone application, and a window opened from a
+// plain main dies on a bare X server.
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class WindowTestApplication final : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "kelvo_window_tests"; }
+    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise (const juce::String&) override
+    {
+        auto args = juce::JUCEApplicationBase::getCommandLineParameterArray();
+        std::vector<std::string> storage { "kelvo_window_tests" };
+        for (auto& a : args)
+            storage.push_back (a.toStdString());
+        std::vector<char*> argv;
+        for (auto& s : storage)
+            argv.push_back (s.data());
+        int argc = static_cast<int> (argv.size());
+        ::testing::InitGoogleTest (&argc, argv.data());
+
+        setApplicationReturnValue (RUN_ALL_TESTS());
+        quit();
+    }
+
+    void shutdown() override {}
+    void systemRequestedQuit() override { quit(); }
+};
+
+START_JUCE_APPLICATION (WindowTestApplication)
