@@ -1,0 +1,134 @@
+// The program's plot widget: polyline curves against one horizontal axis
+// (linear or logarithmic) and a left and an optional right vertical axis, with
+// grid lines, tick labels and axis labels. Dragging pans, the magnify gesture
+// zooms. All drawing colours come from the look and feel's figure colour IDs.
+#pragma once
+
+#include "numeric/Matrix.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace kelvo
+{
+
+// One plotted curve. The figure keeps its curves as a singly linked list that
+// owns its elements through `next`.
+struct Curve
+{
+    juce::String name;                          // not drawn
+    juce::Colour colour { 0xFF0000FF };
+    Matrix x;                                   // horizontal values
+    Matrix y;                                   // vertical values, as many as x
+    int axis = 0;                               // 0 left, 1 right
+    std::unique_ptr<Curve> next;
+
+    // The number of points: the larger of the row and column counts of x.
+    std::size_t numPoints() const noexcept { return std::max (x.rows(), x.cols()); }
+};
+
+class FigureComponent : public juce::Component
+{
+public:
+    enum ColourIds
+    {
+        backgroundColourId = 0x0FF00101,  // fill of the whole component
+        gridColourId       = 0x0FF00102,  // frame of the plot area and grid lines
+        tickColourId       = 0x0FF00103,  // current colour before the tick labels
+        textColourId       = 0x0FF00104   // tick labels and axis labels
+    };
+
+    // Horizontal scale. Any other value draws only the background.
+    enum XScale : int
+    {
+        linear = 0,
+        logarithmic = 1
+    };
+
+    FigureComponent();
+    ~FigureComponent() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Adds a curve on a linear (plot) or logarithmic (semilogx) horizontal
+    // scale, against the current axis. Without hold, the existing curves are
+    // deleted first. Repaints; ticks and grid are not recomputed.
+    void plot (const Matrix& x, const Matrix& y, juce::Colour colour);
+    void semilogx (const Matrix& x, const Matrix& y, juce::Colour colour);
+
+    // Sets the horizontal limits and the limits of the current vertical axis;
+    // recomputes the ticks, and the grid when the left axis is current.
+    void axis (double xMinimum, double xMaximum, double yMinimum, double yMaximum)
+    {
+        xMin = xMinimum;
+        xMax = xMaximum;
+
+        if (currentAxis == 1)
+        {
+            y2Min = yMinimum;
+            y2Max = yMaximum;
+        }
+        else
+        {
+            yMin = yMinimum;
+            yMax = yMaximum;
+            updateGrid();
+        }
+
+        updateTicks();
+    }
+
+    void xlabel (const juce::String& text);
+    void ylabel (const juce::String& text);
+
+    // "Left" selects the left axis; any other text selects the right axis and
+    // marks it as in use.
+    void yyaxis (const juce::String& side);
+
+    void updateTicks();
+    void updateGrid();
+
+    // Deletes every curve and repaints.
+    void clearCurves();
+    int getNumCurves() const noexcept;
+
+    // Pixel geometry of the plot area for the current size and scale.
+    double plotAreaWidth() const noexcept;   // Wp, includes the right-axis allowance
+    double plotAreaHeight() const noexcept;  // Hp
+
+    std::unique_ptr<Curve> curves;
+    bool gridVisible = true;
+    bool hold = false;
+    double xMin = 10.0, xMax = 20000.0;
+    double yMin = -120.0, yMax = 10.0;
+    double y2Min = -120.0, y2Max = 10.0;
+    double xGridStep = 10.0;
+    double yGridStep = 10.0;
+    double xTickStep = 10.0;
+    double yTickStep = 10.0;
+    double zoomX = 1.0, zoomY = 1.0;
+    double panX = 0.0, panY = 0.0;
+    double lastMouseX = 0.0, lastMouseY = 0.0;
+    double marginTop = 20.0, marginBottom = 30.0, marginLeft = 45.0, marginRight = 30.0;
+    juce::Array<double> xGridValues, yGridValues;
+    juce::Array<double> xTickValues, yTickValues, y2TickValues;
+    XScale xScale = logarithmic;
+    bool hasRightAxis = false;
+    int currentAxis = 0;
+    juce::String xLabel, yLabelLeft, yLabelRight;
+
+private:
+    void addCurve (const Matrix& x, const Matrix& y, juce::Colour colour);
+    void clampPan();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FigureComponent)
+};
+
+} // namespace kelvo
