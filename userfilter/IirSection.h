@@ -1,0 +1,66 @@
+// IIR sections of the user correction filter: the eight section designs, their
+// coefficients and their complex response on a vector of frequencies.
+#pragma once
+
+#include "numeric/Matrix.h"
+
+#include <optional>
+#include <string_view>
+
+namespace kelvo
+{
+
+// Section type IDs, as the filter definition dialog's type combo box uses them.
+// ID 5 is not used.
+namespace IirType
+{
+    inline constexpr int lowPass1 = 1;   // "Low Pass 1st Order"
+    inline constexpr int lowPass2 = 2;   // "Low Pass 2nd Order"
+    inline constexpr int highPass1 = 3;  // "High Pass 1st Order"
+    inline constexpr int highPass2 = 4;  // "High Pass 2nd Order"
+    inline constexpr int peakingEq = 6;  // "PEQ"
+    inline constexpr int lowShelf = 7;   // "Low Shelf"
+    inline constexpr int highShelf = 8;  // "High Shelf"
+    inline constexpr int allPass = 9;    // "Allpass"
+} // namespace IirType
+
+// One section as the filter definition dialog edits it. A new row is a
+// "High Pass 1st Order" at 1000 Hz, Q/S 0.707, 0 dB.
+struct IirSection
+{
+    int type = IirType::highPass1;
+    double freq = 1000.0;  // Hz
+    double q = 0.707;      // Q, or the shelf slope S for the shelves
+    double gain = 0.0;     // dB
+
+    bool operator== (const IirSection&) const = default;
+};
+
+// The combo box text of a section type ("Low Pass 1st Order", ..., "Allpass");
+// empty for an ID that names no section type.
+std::string_view iirSectionTypeName (int type);
+
+// Section designs. Each replaces b and a with 1 x 3 rows (b0, b1, b2) and
+// (a0, a1, a2) of H(z) = (b0 + b1 z^-1 + b2 z^-2) / (a0 + a1 z^-1 + a2 z^-2).
+// Frequencies and fs in Hz, gains in dB. Nothing is validated: a Q or slope
+// of zero or less, or a frequency at or above fs / 2, gives non-finite or
+// unstable coefficients.
+void lowPass1 (Matrix& b, Matrix& a, double freq, double fs);
+void highPass1 (Matrix& b, Matrix& a, double freq, double fs);
+void lowPass2 (Matrix& b, Matrix& a, double freq, double q, double fs);
+void highPass2 (Matrix& b, Matrix& a, double freq, double q, double fs);
+void allPass (Matrix& b, Matrix& a, double freq, double q, double fs);
+void peakingEq (Matrix& b, Matrix& a, double gain, double freq, double q, double fs);
+void lowShelf (Matrix& b, Matrix& a, double gain, double freq, double slope, double fs);
+void highShelf (Matrix& b, Matrix& a, double gain, double freq, double slope, double fs);
+
+// Designs the section of the given type into b and a. Returns false, leaving
+// b and a untouched, for an ID that names no section type.
+bool iirSectionCoefficients (Matrix& b, Matrix& a, int type, double freq, double q, double gain, double fs);
+
+// The complex response of one section at the given frequencies (Hz), shaped
+// like them. Empty for an ID that names no section type.
+std::optional<ComplexMatrix> iirSectionResponse (int type, double freq, double q, double gain, double fs,
+                                                 const Matrix& frequencies);
+
+} // namespace kelvo
