@@ -66,8 +66,78 @@ public:
     void labelTextChanged (juce::Label*) override;
     void sliderValueChanged (juce::Slider*) override;
 
+    // The panel's children, in the order they are created (each one's
+    // component name is its member name). The plot update reads the three
+    // view toggles.
+    juce::GroupComponent groupInputData;
+    juce::GroupComponent groupTargetResponse;
+    juce::GroupComponent groupFilterResponse;
+    juce::TextButton textButtonDefineFilter;
+    juce::ComboBox comboBoxFilter;
+    juce::TextButton textButtonLoad;
+    juce::Label labelInputFile;
+    juce::Label labelShift;
+    juce::Slider sliderShift;
+    juce::Label labelWindow;
+    juce::ComboBox comboBoxWindow;
+    juce::Label labelWindowLength;
+    juce::Slider sliderWindowLength;
+    juce::Label labelShiftTime;
+    juce::Label labelWindowLengthTime;
+    juce::ComboBox comboBoxTargetMagnitude;
+    juce::ComboBox comboBoxTargetPhase;
+    juce::TextButton textButtonDefineTargetMagnitude;
+    juce::TextButton textButtonDefineTargetPhase;
+    juce::ToggleButton toggleShowMagnitude;
+    juce::ToggleButton toggleShowPhases;
+    juce::Label labelWindowFilter;
+    juce::ComboBox comboBoxWindowFilter;
+    juce::Label labelShiftFilter;
+    juce::Slider sliderWindowShiftFilter;
+    juce::Label labelWindowShiftTimeFilter;
+    juce::Label labelWindowLengthFilter;
+    juce::Slider sliderWindowLengthFilter;
+    juce::Label labelWindowLengthTimeFilter;
+    juce::TextButton textButtonMaxWindowLengthFilter;
+    juce::TextButton textButtonMaxWindowShiftFilter;
+    juce::ToggleButton toggleMinimumPhase;
+    juce::TextButton textButtonExport;
+    juce::Label labelNFFT;
+    juce::Label labelSampleRate;
+    juce::Label labelNfftTime;
+    juce::Label labelKhz;
+    juce::ToggleButton toggleButtonUnwarp;
+    juce::ComboBox comboBoxNfft;
+    juce::Label labelFs;
+
 private:
     juce::ListenerList<Listener> listeners;
+
+    // Construction (DesignComponentControls.cpp).
+    void createChildren();
+    void setPaletteColours();
+
+    // Shared pieces of the handlers and the control refreshes.
+    void showTime (juce::Label& label, double samples);
+    void showGrid();
+    void enableInputWindowControls (bool enabled);
+    void enableFilterWindowControls (bool enabled);
+    void showInputWindow();
+    void showFilterWindow();
+    void setSliderRanges();
+
+    // Handlers (DesignComponentHandlers.cpp).
+    void windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel);
+    void nfftChanged();
+    void sampleRateChanged();
+    void loadClicked();
+    void maxWindowShiftClicked();
+
+    // The three "Define" buttons (DesignComponentDefine.cpp).
+    void defineFilter();
+    void defineTargetMagnitude();
+    void defineTargetPhase();
+    void runFilterDialog();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesignComponent)
 };

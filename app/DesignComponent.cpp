@@ -1,0 +1,174 @@
+// The design panel's core: construction, the recompute driver with its
+// listeners, the reset to a new design and the refresh of the controls from
+// the document.
+#include "app/DesignComponent.h"
+
+#include "design/Recalculate.h"
+
+#include <algorithm>
+
+namespace kelvo
+{
+
+DesignComponent::DesignComponent()
+{
+    // The document already holds the values of a new design; nothing is
+    // recalculated until the owner asks for the first plots.
+    createChildren();
+
+    setPaletteColours();
+    comboBoxFilter.setSelectedId (1, juce::dontSendNotification);
+    comboBoxWindow.setSelectedId (1, juce::dontSendNotification);
+    textButtonDefineFilter.setEnabled (false);
+    enableInputWindowControls (false);
+
+    showGrid();
+    showInputWindow();
+
+    comboBoxTargetMagnitude.setSelectedId (1, juce::dontSendNotification);
+    comboBoxTargetPhase.setSelectedId (1, juce::dontSendNotification);
+    textButtonDefineTargetMagnitude.setEnabled (false);
+    textButtonDefineTargetPhase.setEnabled (false);
+
+    comboBoxWindowFilter.setSelectedId (1, juce::dontSendNotification);
+    enableFilterWindowControls (false);
+    showFilterWindow();
+
+    setSize (600, 1000);
+}
+
+DesignComponent::~DesignComponent() = default;
+
+//==============================================================================
+void DesignComponent::recompute (bool recalculate)
+{
+    if (recalculate)
+        kelvo::recalculate (design);
+
+    // A listener may delete this panel; the checker stops the walk before the
+    // list (a member) is touched again. Nothing here may use 'this' afterwards.
+    const juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, [this] (Listener& l) { l.designChanged (this); });
+}
+
+void DesignComponent::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void DesignComponent::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+void DesignComponent::newDesign()
+{
+    design.setDefaults();
+
+    textButtonDefineFilter.setEnabled (false);
+    comboBoxFilter.setSelectedId (1, juce::dontSendNotification);
+    showGrid();
+    labelInputFile.setText ({}, juce::dontSendNotification);
+
+    showInputWindow();
+    enableInputWindowControls (false);
+    comboBoxWindow.setSelectedId (1, juce::dontSendNotification);
+    comboBoxTargetMagnitude.setSelectedId (1, juce::dontSendNotification);
+    comboBoxTargetPhase.setSelectedId (1, juce::dontSendNotification);
+    textButtonDefineTargetMagnitude.setEnabled (false);
+    textButtonDefineTargetPhase.setEnabled (false);
+
+    comboBoxWindowFilter.setSelectedId (1, juce::dontSendNotification);
+    enableFilterWindowControls (false);
+    showFilterWindow();
+
+    recompute (true);
+}
+
+void DesignComponent::updateControls()
+{
+    showGrid();
+    labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
+
+    auto& in = design.inputData;
+    if (in.windowType <= 0)
+        in.windowType = 1;
+    comboBoxWindow.setSelectedId (in.windowType, juce::dontSendNotification);
+    enableInputWindowControls (in.windowType != 1);
+
+    const auto& target = design.targetResponse;
+    comboBoxTargetMagnitude.setSelectedId (target.targetMagnitude, juce::dontSendNotification);
+    comboBoxTargetPhase.setSelectedId (target.targetPhase, juce::dontSendNotification);
+    textButtonDefineTargetMagnitude.setEnabled (target.targetMagnitude != 1);
+    textButtonDefineTargetPhase.setEnabled (target.targetPhase != 1);
+
+    const auto& filter = design.filterResponse;
+    comboBoxFilter.setSelectedId (filter.filterType, juce::dontSendNotification);
+    textButtonDefineFilter.setEnabled (comboBoxFilter.getSelectedId() == 2);
+    comboBoxWindowFilter.setSelectedId (filter.windowType, juce::dontSendNotification);
+    enableFilterWindowControls (filter.windowType != 1);
+
+    // The loader has already clamped the shifts and lengths to the loaded
+    // IR length; the sliders only show them.
+    setSliderRanges();
+    showInputWindow();
+    showFilterWindow();
+}
+
+//==============================================================================
+void DesignComponent::showTime (juce::Label& label, double samples)
+{
+    label.setText (juce::String (samples / design.fs * 1000.0, 2) + " ms", juce::dontSendNotification);
+}
+
+void DesignComponent::showGrid()
+{
+    comboBoxNfft.setText (juce::String (design.nfft), juce::dontSendNotification);
+    labelFs.setText (juce::String (design.fs, 1), juce::dontSendNotification);
+    showTime (labelNfftTime, static_cast<double> (design.nfft));
+}
+
+void DesignComponent::enableInputWindowControls (bool enabled)
+{
+    sliderWindowLength.setEnabled (enabled);
+    labelWindowLengthTime.setEnabled (enabled);
+}
+
+void DesignComponent::enableFilterWindowControls (bool enabled)
+{
+    for (auto* c : std::initializer_list<juce::Component*> { &sliderWindowLengthFilter, &labelWindowLengthTimeFilter,
+                                                             &sliderWindowShiftFilter, &labelWindowShiftTimeFilter,
+                                                             &textButtonMaxWindowLengthFilter,
+                                                             &textButtonMaxWindowShiftFilter })
+        c->setEnabled (enabled);
+}
+
+void DesignComponent::showInputWindow()
+{
+    const auto& in = design.inputData;
+    sliderShift.setValue (in.shift, juce::dontSendNotification);
+    sliderWindowLength.setValue (static_cast<double> (in.windowLength), juce::dontSendNotification);
+    showTime (labelShiftTime, in.shift);
+    showTime (labelWindowLengthTime, static_cast<double> (in.windowLength));
+}
+
+void DesignComponent::showFilterWindow()
+{
+    const auto& filter = design.filterResponse;
+    sliderWindowShiftFilter.setValue (filter.windowShift, juce::dontSendNotification);
+    sliderWindowLengthFilter.setValue (static_cast<double> (filter.windowLength), juce::dontSendNotification);
+    showTime (labelWindowShiftTimeFilter, filter.windowShift);
+    showTime (labelWindowLengthTimeFilter, static_cast<double> (filter.windowLength));
+    toggleMinimumPhase.setToggleState (filter.minimumPhase, juce::dontSendNotification);
+}
+
+void DesignComponent::setSliderRanges()
+{
+    const auto n = static_cast<double> (design.nfft);
+    sliderShift.setRange (-n, n, 1.0);
+    sliderWindowShiftFilter.setRange (-n, n, 1.0);
+    sliderWindowLength.setRange (0.0, n, 1.0);
+    sliderWindowLengthFilter.setRange (0.0, n, 1.0);
+}
+
+} // namespace kelvo

@@ -1,0 +1,85 @@
+// The three "Define" buttons of the design panel: the filter definition
+// dialog, the target dialogs, or the CSV import of a user-defined target.
+#include "app/DesignComponent.h"
+
+#include "app/DialogTargetMagnitude.h"
+#include "app/DialogTargetPhase.h"
+#include "app/Modal.h"
+#include "numeric/Operations.h"
+
+namespace kelvo
+{
+
+namespace
+{
+// The options every dialog of the panel is opened with.
+DialogRequest panelDialog (juce::Component& panel, const juce::String& title, std::unique_ptr<juce::Component> content)
+{
+    DialogRequest request;
+    request.title = title;
+    request.content = std::move (content);
+    request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
+    request.lookAndFeel = &panel.getLookAndFeel();
+    request.centreAround = nullptr;
+    request.escapeKeyCloses = true;
+    request.nativeTitleBar = true;
+    request.resizable = true;
+    request.cornerResizer = false;
+    return request;
+}
+} // namespace
+
+void DesignComponent::defineFilter()
+{
+    runFilterDialog();
+}
+
+void DesignComponent::defineTargetMagnitude()
+{
+    if (comboBoxTargetMagnitude.getText() == "User Defined")
+    {
+        readTargetMagnitudeCsv();
+        return;
+    }
+
+    auto& target = design.targetResponse;
+    auto dialog = std::make_unique<DialogTargetMagnitude>();
+    dialog->targetResponse = &target;
+    dialog->sliderNominalTargetLevel->setValue (target.nominalTargetLevel, juce::sendNotificationAsync);
+    dialog->sliderBoostCutLimit->setValue (target.limitBoostCut, juce::sendNotificationAsync);
+    dialog->sliderFMin->setValue (target.fminMagnitude, juce::sendNotificationAsync);
+    dialog->sliderFMax->setValue (target.fmaxMagnitude, juce::sendNotificationAsync);
+    dialog->setSize (320, 200);
+
+    if (modal().runDialog (panelDialog (*this, "Target Magnitude", std::move (dialog))) != 0)
+        recompute (true);
+}
+
+void DesignComponent::defineTargetPhase()
+{
+    if (comboBoxTargetPhase.getText() == "User Defined")
+    {
+        readTargetPhaseCsv();
+        return;
+    }
+
+    auto& target = design.targetResponse;
+    auto dialog = std::make_unique<DialogTargetPhase>();
+    dialog->targetResponse = &target;
+    dialog->sliderFMin->setValue (target.fminPhase, juce::sendNotificationAsync);
+    dialog->sliderFMax->setValue (target.fmaxPhase, juce::sendNotificationAsync);
+    dialog->frequencies = design.frequencyGrid;
+    dialog->inputPhase = angle (design.inputData.spectrum);
+    dialog->updateZeroCrossings();
+    dialog->setSize (320, 200);
+
+    if (modal().runDialog (panelDialog (*this, "Target Phase", std::move (dialog))) != 0)
+        recompute (true);
+}
+
+void DesignComponent::runFilterDialog()
+{
+    // Filled in once the filter definition dialog is part of the build.
+}
+
+} // namespace kelvo

@@ -1,0 +1,319 @@
+// What every control of the design panel does to the design document. Each
+// handler that changes the design ends in exactly one recompute; the controls
+// the handlers set themselves are set without notification.
+#include "app/DesignComponent.h"
+
+#include "app/Modal.h"
+#include "userfilter/UserFilter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace kelvo
+{
+
+namespace
+{
+// Window type IDs of the two window combo boxes, decoded by the text shown.
+int windowTypeFromText (const juce::String& text)
+{
+    if (text == "None")
+        return 1;
+    if (text == "Hann")
+        return 2;
+    if (text == "Hann 50%")
+        return 3;
+    return 0;
+}
+
+int targetMagnitudeFromText (const juce::String& text)
+{
+    if (text == "None")
+        return 1;
+    if (text == "Flat")
+        return 2;
+    if (text == "User Defined")
+        return 3;
+    return 0;
+}
+
+int targetPhaseFromText (const juce::String& text)
+{
+    if (text == "None")
+        return 1;
+    if (text == "Phase = 0")
+        return 2;
+    if (text == "Phase = Min")
+        return 3;
+    if (text == "User Defined")
+        return 4;
+    return 0;
+}
+
+template <typename T>
+T clampTo (T value, T low, T high)
+{
+    return value < low ? low : (high < value ? high : value);
+}
+} // namespace
+
+//==============================================================================
+void DesignComponent::sliderValueChanged (juce::Slider* slider)
+{
+    auto& in = design.inputData;
+    auto& filter = design.filterResponse;
+
+    if (slider == &sliderShift)
+    {
+        in.shift = static_cast<std::int32_t> (sliderShift.getValue());
+        showTime (labelShiftTime, in.shift);
+        recompute (true);
+    }
+    else if (slider == &sliderWindowLength)
+    {
+        windowLengthChanged (sliderWindowLength, in.windowLength, labelWindowLengthTime);
+    }
+    else if (slider == &sliderWindowShiftFilter)
+    {
+        filter.windowShift = static_cast<std::int32_t> (sliderWindowShiftFilter.getValue());
+        showTime (labelWindowShiftTimeFilter, filter.windowShift);
+        recompute (true);
+    }
+    else if (slider == &sliderWindowLengthFilter)
+    {
+        windowLengthChanged (sliderWindowLengthFilter, filter.windowLength, labelWindowLengthTimeFilter);
+    }
+}
+
+void DesignComponent::windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel)
+{
+    // A length is accepted from 1 to nfft samples; anything else puts the
+    // slider back on the stored length.
+    const double v = std::trunc (slider.getValue());
+
+    if (v >= 1.0 && v <= static_cast<double> (design.nfft))
+        stored = static_cast<std::uint64_t> (v);
+    else
+        slider.setValue (static_cast<double> (stored), juce::dontSendNotification);
+
+    showTime (timeLabel, static_cast<double> (stored));
+    recompute (true);
+}
+
+//==============================================================================
+void DesignComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &comboBoxFilter)
+    {
+        const int id = comboBoxFilter.getSelectedId();
+        textButtonDefineFilter.setEnabled (id == 2);
+        design.filterResponse.filterType = id;
+        computeUserFilterResponse (design);
+        recompute (true);
+    }
+    else if (box == &comboBoxWindow)
+    {
+        const int type = windowTypeFromText (comboBoxWindow.getText());
+        if (type == 0)
+            return;
+        design.inputData.windowType = type;
+        enableInputWindowControls (type != 1);
+        recompute (true);
+    }
+    else if (box == &comboBoxTargetMagnitude)
+    {
+        const int type = targetMagnitudeFromText (comboBoxTargetMagnitude.getText());
+        if (type == 0)
+            return;
+        design.targetResponse.targetMagnitude = type;
+        textButtonDefineTargetMagnitude.setEnabled (type != 1);
+        recompute (true);
+    }
+    else if (box == &comboBoxTargetPhase)
+    {
+        const int type = targetPhaseFromText (comboBoxTargetPhase.getText());
+        if (type == 0)
+            return;
+        design.targetResponse.targetPhase = type;
+        textButtonDefineTargetPhase.setEnabled (type != 1);
+        recompute (true);
+    }
+    else if (box == &comboBoxWindowFilter)
+    {
+        const int type = windowTypeFromText (comboBoxWindowFilter.getText());
+        if (type == 0)
+            return;
+        design.filterResponse.windowType = type;
+        enableFilterWindowControls (type != 1);
+        recompute (true);
+    }
+    else if (box == &comboBoxNfft)
+    {
+        nfftChanged();
+    }
+}
+
+void DesignComponent::nfftChanged()
+{
+    // The leading decimal digits of the text shown, read like atoi.
+    const int n = std::atoi (comboBoxNfft.getText().toRawUTF8());
+
+    // Every item is a power of two from 32 to 65536; a text without digits
+    // would give an IR length of zero, which no stage can work with.
+    if (n <= 0 || static_cast<std::uint64_t> (n) == design.nfft)
+        return;
+
+    design.nfft = static_cast<std::uint64_t> (n);
+    design.rebuildGrid();
+    showTime (labelNfftTime, static_cast<double> (design.nfft));
+
+    const auto limit = static_cast<std::int32_t> (n);
+    auto& in = design.inputData;
+    auto& filter = design.filterResponse;
+    in.shift = clampTo (in.shift, -limit, limit);
+    filter.windowShift = clampTo (filter.windowShift, -limit, limit);
+    in.windowLength = std::min (in.windowLength, design.nfft);
+    filter.windowLength = std::min (filter.windowLength, design.nfft);
+
+    setSliderRanges();
+    sliderShift.setValue (in.shift, juce::dontSendNotification);
+    sliderWindowLength.setValue (static_cast<double> (in.windowLength), juce::dontSendNotification);
+    sliderWindowShiftFilter.setValue (filter.windowShift, juce::dontSendNotification);
+    sliderWindowLengthFilter.setValue (static_cast<double> (filter.windowLength), juce::dontSendNotification);
+    showTime (labelShiftTime, in.shift);
+    showTime (labelWindowLengthTime, static_cast<double> (in.windowLength));
+    showTime (labelWindowShiftTimeFilter, filter.windowShift);
+    showTime (labelWindowLengthTimeFilter, static_cast<double> (filter.windowLength));
+
+    gridChanged = true;
+    resampleMeasurement();
+    recompute (true);
+}
+
+//==============================================================================
+void DesignComponent::labelTextChanged (juce::Label* label)
+{
+    if (label == &labelInputFile)
+        importMeasurement (labelInputFile.getText());
+    else if (label == &labelFs)
+        sampleRateChanged();
+}
+
+void DesignComponent::sampleRateChanged()
+{
+    const double v = labelFs.getText().getDoubleValue();
+
+    // Only rates that truncate to a 32-bit unsigned integer of at least 1 Hz
+    // are taken; anything else (also NaN) is ignored and stays in the label.
+    if (! (v >= 1.0 && v < 4294967296.0))
+        return;
+
+    const auto f = static_cast<double> (static_cast<std::uint32_t> (v));
+    if (f == design.fs)
+        return;
+
+    // The label keeps the text as typed, so a fraction stays visible.
+    design.fs = f;
+    showTime (labelNfftTime, static_cast<double> (design.nfft));
+    showTime (labelShiftTime, design.inputData.shift);
+    showTime (labelWindowLengthTime, static_cast<double> (design.inputData.windowLength));
+    showTime (labelWindowShiftTimeFilter, design.filterResponse.windowShift);
+    showTime (labelWindowLengthTimeFilter, static_cast<double> (design.filterResponse.windowLength));
+    design.rebuildGrid();
+
+    gridChanged = true;
+    resampleMeasurement();
+    recompute (true);
+}
+
+//==============================================================================
+void DesignComponent::buttonClicked (juce::Button* button)
+{
+    auto& filter = design.filterResponse;
+
+    if (button == &textButtonLoad)
+    {
+        loadClicked();
+    }
+    else if (button == &textButtonDefineFilter)
+    {
+        defineFilter();
+    }
+    else if (button == &textButtonDefineTargetMagnitude)
+    {
+        defineTargetMagnitude();
+    }
+    else if (button == &textButtonDefineTargetPhase)
+    {
+        defineTargetPhase();
+    }
+    else if (button == &textButtonMaxWindowLengthFilter)
+    {
+        filter.windowLength = design.nfft;
+        sliderWindowLengthFilter.setValue (static_cast<double> (filter.windowLength), juce::dontSendNotification);
+        showTime (labelWindowLengthTimeFilter, static_cast<double> (filter.windowLength));
+        recompute (true);
+    }
+    else if (button == &textButtonMaxWindowShiftFilter)
+    {
+        maxWindowShiftClicked();
+    }
+    else if (button == &toggleMinimumPhase)
+    {
+        filter.minimumPhase = toggleMinimumPhase.getToggleState();
+        recompute (true);
+    }
+    else if (button == &textButtonExport)
+    {
+        exportCoefficients();
+    }
+    else if (button == &toggleShowMagnitude || button == &toggleShowPhases || button == &toggleButtonUnwarp)
+    {
+        // Only how the plots look has changed.
+        recompute (false);
+    }
+}
+
+void DesignComponent::loadClicked()
+{
+    const auto file = modal().chooseFileToOpen ("Select a measurement...", "*.frd,*.txt");
+    if (file == juce::File())
+        return;
+
+    // Called directly so that choosing the same file again imports it again.
+    labelInputFile.setText (file.getFullPathName(), juce::dontSendNotification);
+    labelTextChanged (&labelInputFile);
+}
+
+void DesignComponent::maxWindowShiftClicked()
+{
+    // Centres the filter window on the peak of the unwindowed filter impulse
+    // response: p is the peak's 1-based position, the first on ties.
+    auto& filter = design.filterResponse;
+    const auto& ir = filter.impulseResponse;
+    if (ir.empty())
+        return;
+
+    std::size_t peak = 0;
+    double largest = std::abs (ir[0]);
+    for (std::size_t i = 1; i < ir.size(); ++i)
+    {
+        if (std::abs (ir[i]) > largest)
+        {
+            largest = std::abs (ir[i]);
+            peak = i;
+        }
+    }
+
+    const auto p = static_cast<std::int32_t> (peak + 1);
+    const auto length = filter.windowType == 3 ? design.nfft : filter.windowLength;
+    const auto h = static_cast<std::int32_t> (length) / 2;
+
+    filter.windowShift = p - h;
+    sliderWindowShiftFilter.setValue (filter.windowShift, juce::dontSendNotification);
+    showTime (labelWindowShiftTimeFilter, filter.windowShift);
+    recompute (true);
+}
+
+} // namespace kelvo
