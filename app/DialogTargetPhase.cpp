@@ -1,0 +1,224 @@
+#include "app/DialogTargetPhase.h"
+
+#include "app/DialogTargetControls.h"
+#include "app/Modal.h"
+#include "numeric/Operations.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace kelvo
+{
+
+namespace
+{
+// One value above and the other below zero; the wrapped phase's jump from +pi
+// to -pi is such a change too.
+bool signsDiffer (double a, double b)
+{
+    return (a > 0.0 && b < 0.0) || (a < 0.0 && b > 0.0);
+}
+
+// Index of the element of x nearest to v; the first one on ties.
+std::size_t nearestIndex (const Matrix& x, std::size_t count, double v)
+{
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < count; ++i)
+        if (std::abs (v - x[i]) < std::abs (v - x[best]))
+            best = i;
+    return best;
+}
+
+// Searches downwards from index k for a zero or a sign change of p and
+// returns the frequency at the upper neighbour of a change (x[0] without one).
+double searchDown (const Matrix& x, const Matrix& p, std::size_t k)
+{
+    if (p[k] == 0.0)
+        return x[k];
+
+    for (std::size_t i = k; i >= 1; --i)
+    {
+        if (p[i] == 0.0)
+            return x[i];
+        if (p[i - 1] == 0.0)
+            return x[i - 1];
+        if (signsDiffer (p[i - 1], p[i]))
+            return x[i];
+    }
+    return x[0];
+}
+
+// The four bracketing crossings for the range [a, b] over the first count
+// elements of x and p.
+std::array<double, 4> zeroCrossings (const Matrix& x, const Matrix& p, std::size_t count, double a, double b)
+{
+    const auto n = nearestIndex (x, count, a);
+    const auto m = nearestIndex (x, count, b);
+
+    const double lowBelow = searchDown (x, p, n);
+
+    double lowAbove = x[m];
+    if (p[n] == 0.0)
+    {
+        lowAbove = x[n];
+    }
+    else
+    {
+        for (std::size_t s = n; s < m; ++s)
+        {
+            if (p[s] == 0.0) { lowAbove = x[s]; break; }
+            if (p[s + 1] == 0.0) { lowAbove = x[s + 1]; break; }
+            if (signsDiffer (p[s], p[s + 1])) { lowAbove = x[s]; break; }
+        }
+    }
+
+    const double highBelow = searchDown (x, p, m);
+
+    double highAbove = x[count - 1];
+    if (p[m] == 0.0)
+    {
+        highAbove = x[m];
+    }
+    else
+    {
+        for (std::size_t i = m + 1; i + 1 < count; ++i)
+        {
+            if (p[i] == 0.0) { highAbove = x[i]; break; }
+            if (p[i + 1] == 0.0) { highAbove = x[i + 1]; break; }
+            if (signsDiffer (p[i], p[i + 1])) { highAbove = x[i]; break; }
+        }
+    }
+
+    return { lowBelow, lowAbove, highBelow, highAbove };
+}
+
+// The nearer of two candidates; a tie goes to the second.
+double nearer (double value, double first, double second)
+{
+    return std::abs (value - first) < std::abs (value - second) ? first : second;
+}
+} // namespace
+
+DialogTargetPhase::DialogTargetPhase()
+{
+    sliderFMin = dialogSlider (0.0, 24000.0, 60);
+    addAndMakeVisible (sliderFMin.get());
+    sliderFMin->addListener (this);
+    sliderFMin->setBounds (30, 42, 130, 24);
+
+    sliderFMax = dialogSlider (0.0, 24000.0, 60);
+    addAndMakeVisible (sliderFMax.get());
+    sliderFMax->addListener (this);
+    sliderFMax->setBounds (162, 42, 130, 24);
+
+    labelFrequencyRange = dialogLabel ("Frequency Range", juce::Justification::centred, "labelFrequencyRange");
+    addAndMakeVisible (labelFrequencyRange.get());
+    labelFrequencyRange->setBounds (30, 12, 258, 24);
+
+    textButtonOk = std::make_unique<juce::TextButton> ("OK");
+    addAndMakeVisible (textButtonOk.get());
+    textButtonOk->addListener (this);
+    colourAsAccent (*textButtonOk);
+
+    textButtonCancel = std::make_unique<juce::TextButton> ("Cancel");
+    addAndMakeVisible (textButtonCancel.get());
+    textButtonCancel->addListener (this);
+
+    labelF1 = dialogLabel ("0.0", juce::Justification::centred, "labelF1");
+    labelF2 = dialogLabel ("0.0", juce::Justification::centred, "labelF2");
+    labelF3 = dialogLabel ("0.0", juce::Justification::centred, "labelF3");
+    labelF4 = dialogLabel ("0.0", juce::Justification::centred, "labelF4");
+    for (auto* label : { labelF1.get(), labelF2.get(), labelF3.get(), labelF4.get() })
+        addAndMakeVisible (label);
+
+    textButtonSnap = std::make_unique<juce::TextButton> ("Snap to zero");
+    addAndMakeVisible (textButtonSnap.get());
+    textButtonSnap->addListener (this);
+
+    setSize (600, 400);
+}
+
+DialogTargetPhase::~DialogTargetPhase() = default;
+
+void DialogTargetPhase::paint (juce::Graphics& g)
+{
+    paintDialogBackground (*this, g);
+}
+
+void DialogTargetPhase::resized()
+{
+    textButtonOk->setBounds (210, 162, 100, 24);
+    textButtonCancel->setBounds (102, 162, 100, 24);
+
+    int i = 0;
+    for (auto* label : { labelF1.get(), labelF2.get(), labelF3.get(), labelF4.get() })
+        label->setBounds (30 + 64 * i++, 78, 64, 24);
+
+    textButtonSnap->setBounds (getWidth() / 2 - 75, 114, 150, 24);
+}
+
+void DialogTargetPhase::sliderValueChanged (juce::Slider* slider)
+{
+    if (targetResponse == nullptr)
+        return;
+
+    if (slider == sliderFMin.get() || slider == sliderFMax.get())
+    {
+        targetResponse->fminPhase = sliderFMin->getValue();
+        targetResponse->fmaxPhase = sliderFMax->getValue();
+        updateZeroCrossings();
+    }
+}
+
+void DialogTargetPhase::buttonClicked (juce::Button* button)
+{
+    if (button == textButtonOk.get())
+    {
+        if (targetResponse != nullptr)
+        {
+            targetResponse->fminPhase = sliderFMin->getValue();
+            targetResponse->fmaxPhase = sliderFMax->getValue();
+        }
+        closeModalDialog (*this, 1);
+    }
+    else if (button == textButtonCancel.get())
+    {
+        closeModalDialog (*this, 0);
+    }
+    else if (button == textButtonSnap.get() && targetResponse != nullptr)
+    {
+        // The labels' two-decimal values are what the user was offered.
+        const double shownF1 = labelF1->getText().getDoubleValue();
+        const double shownF2 = labelF2->getText().getDoubleValue();
+        const double shownF3 = labelF3->getText().getDoubleValue();
+        const double shownF4 = labelF4->getText().getDoubleValue();
+
+        sliderFMin->setValue (nearer (sliderFMin->getValue(), shownF1, shownF2), juce::dontSendNotification);
+        sliderFMax->setValue (nearer (sliderFMax->getValue(), shownF3, shownF4), juce::dontSendNotification);
+    }
+}
+
+void DialogTargetPhase::updateZeroCrossings()
+{
+    if (targetResponse == nullptr)
+        return;
+
+    // Both vectors come from the design; never read past the shorter one.
+    const auto count = std::min (frequencies.size(), inputPhase.size());
+    if (count == 0)
+        return;
+
+    const auto f = zeroCrossings (frequencies, inputPhase, count, targetResponse->fminPhase, targetResponse->fmaxPhase);
+    f1 = f[0];
+    f2 = f[1];
+    f3 = f[2];
+    f4 = f[3];
+
+    labelF1->setText (juce::String (f1, 2), juce::dontSendNotification);
+    labelF2->setText (juce::String (f2, 2), juce::dontSendNotification);
+    labelF3->setText (juce::String (f3, 2), juce::dontSendNotification);
+    labelF4->setText (juce::String (f4, 2), juce::dontSendNotification);
+}
+
+} // namespace kelvo
