@@ -1,0 +1,33 @@
+// The six plots of the main window: how each figure is set up when the panel
+// is built, and how all six are refilled from the design document after every
+// recompute and after a colour-scheme switch.
+#pragma once
+
+#include "design/DesignDocument.h"
+#include "plot/FigureGridComponent.h"
+
+namespace kelvo
+{
+
+// The design panel's view toggles that the plots follow.
+struct PlotViewOptions
+{
+    bool showMagnitudes = true;  // "Show Magnitudes"
+    bool showPhases = true;      // "Show Phases"
+    bool unwrapPhases = false;   // "Unwarp Phases"
+};
+
+// Sets up figure index (0 .. 5, row-major) of the plot panel: scale, steps,
+// limits for the default design (fs 48000, nfft 4096) and labels.
+void setUpFigure (FigureComponent& figure, int index);
+
+// Sets the axis limits of the six figures from fs and nfft.
+void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft);
+
+// Refills the six figures from the design. With gridChanged the axis limits
+// first follow the design's fs and nfft; otherwise they stay as they are.
+// Curve colours are read from the palette now.
+void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,
+                  bool gridChanged);
+
+} // namespace kelvo
