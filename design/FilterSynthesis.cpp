@@ -1,0 +1,67 @@
+#include "design/FilterSynthesis.h"
+
+#include "design/TimeWindows.h"
+#include "numeric/Operations.h"
+#include "numeric/Spectral.h"
+
+#include <algorithm>
+
+namespace kelvo
+{
+
+void synthesizeFilter (DesignDocument& design)
+{
+    auto& filter = design.filterResponse;
+    const auto n = static_cast<std::size_t> (design.nfft);
+    const std::size_t half = n / 2;
+
+    // The desired response: the user filter times the correction.
+    ComplexMatrix& response = filter.response;
+    const std::size_t bins = std::min (response.size(), filter.correction.size());
+    for (std::size_t k = 0; k < bins; ++k)
+        response[k] *= filter.correction[k];
+
+    ComplexMatrix H = hermitianExtend (response, n);
+    if (filter.minimumPhase)
+        H = toMinimumPhase (H);
+    const ComplexMatrix x = ifft (H, n);
+
+    // Real part; the ordinary design moves time zero from sample 0 to n/2.
+    Matrix impulseResponse (1, n);
+    for (std::size_t i = 0; i < n; ++i)
+        impulseResponse[i] = x[filter.minimumPhase ? i : (i + half) % n].real();
+
+    const auto shift = static_cast<long long> (filter.windowShift);
+    switch (filter.windowType)
+    {
+        case WindowType::hann:
+            filter.window = placedHannWindow (n, filter.windowLength, shift);
+            break;
+        case WindowType::hannHalf:
+            filter.window = hannFadeOutWindow (n, filter.windowLength, static_cast<long long> (half) + shift);
+            break;
+        default:
+            filter.window = ones (1, n);
+            break;
+    }
+
+    // Coefficients, and the transform input with time zero back at sample 0
+    // so that the windowed response carries no delay of n/2 samples.
+    Matrix coefficients (1, n);
+    ComplexMatrix shifted (1, n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        coefficients[i] = filter.window[i] * impulseResponse[i];
+        shifted[filter.minimumPhase ? i : (i + half) % n] = Complex (coefficients[i], 0.0);
+    }
+
+    const ComplexMatrix E = fft (shifted, n);
+    ComplexMatrix windowedResponse (1, half + 1);
+    std::copy (E.begin(), E.begin() + static_cast<std::ptrdiff_t> (half + 1), windowedResponse.begin());
+
+    filter.impulseResponse = std::move (impulseResponse);
+    filter.coefficients = std::move (coefficients);
+    filter.windowedResponse = std::move (windowedResponse);
+}
+
+} // namespace kelvo

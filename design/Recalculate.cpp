@@ -1,0 +1,19 @@
+#include "design/Recalculate.h"
+
+#include "design/FilterSynthesis.h"
+#include "design/MeasurementPreparation.h"
+#include "design/TargetResponse.h"
+#include "userfilter/UserFilter.h"
+
+namespace kelvo
+{
+
+void recalculate (DesignDocument& design)
+{
+    prepareMeasurement (design);
+    computeTarget (design);
+    computeUserFilterResponse (design);
+    synthesizeFilter (design);
+}
+
+} // namespace kelvo

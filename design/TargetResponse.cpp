@@ -1,0 +1,219 @@
+#include "design/TargetResponse.h"
+
+#include "design/IntervalSearch.h"
+#include "numeric/Operations.h"
+#include "numeric/Spectral.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace kelvo
+{
+
+namespace
+{
+// A frequency range [lo, hi], both ends included; unset when the option that
+// would impose it imposes none.
+struct Range
+{
+    bool set = false;
+    double lo = 0.0, hi = 0.0;
+
+    bool contains (double f) const noexcept { return set && lo <= f && f <= hi; }
+};
+
+// A user-defined curve counts as present when it holds more than one value.
+bool isPresent (const Matrix& values) { return values.size() > 1; }
+
+// Values v at frequencies x on the grid: linear over log10 of the frequency
+// between the points, held beyond the ends; then converted by toUnit.
+template <typename ToUnit>
+Matrix userCurveOnGrid (const Matrix& x, const Matrix& v, const Matrix& grid, ToUnit toUnit)
+{
+    Matrix result (1, grid.size());
+    const std::size_t n = std::min (x.size(), v.size());
+    const IntervalSearch search (x.data(), n);
+
+    for (std::size_t k = 0; k < grid.size(); ++k)
+    {
+        const double f = grid[k];
+        double value = 0.0;
+
+        if (n == 0)
+            value = 0.0;
+        else if (f < x[0])
+            value = v[0];
+        else if (f > x[n - 1])
+            value = v[n - 1];
+        else if (! std::isfinite (std::log10 (f)))
+            value = v[0]; // 0 Hz
+        else if (const auto j = search.lastIntervalContaining (f); j != 0)
+        {
+            double u = std::log10 (x[j - 1]);
+            if (! std::isfinite (u))
+                u = std::log10 (0.0001); // a point at 0 Hz counts as one at 0.0001 Hz
+            const double w = std::log10 (x[j]);
+            const double wForSlope = std::isfinite (w) ? w : std::log10 (0.0002);
+            const double slope = (v[j - 1] - v[j]) / (u - wForSlope);
+            value = v[j] - w * slope + std::log10 (f) * slope;
+        }
+
+        result[k] = toUnit (value);
+    }
+
+    return result;
+}
+
+Complex withPhase (double magnitude, double phase) { return { magnitude * std::cos (phase), magnitude * std::sin (phase) }; }
+
+// The phase of the minimum-phase system with the magnitude of the one-sided
+// spectrum S, from the cepstrum of its full Hermitian spectrum.
+ComplexMatrix minimumPhaseOf (const ComplexMatrix& S, std::size_t nfft)
+{
+    return toMinimumPhase (hermitianExtend (S, nfft));
+}
+} // namespace
+
+Matrix userDefinedMagOnGrid (const DesignDocument& design)
+{
+    const auto& t = design.targetResponse;
+    return userCurveOnGrid (t.userDefinedMagFreq, t.userDefinedMag, design.frequencyGrid,
+                            [] (double dB) { return std::pow (10.0, dB / 20.0); });
+}
+
+Matrix userDefinedPhiOnGrid (const DesignDocument& design)
+{
+    const auto& t = design.targetResponse;
+    return userCurveOnGrid (t.userDefinedPhiFreq, t.userDefinedPhi, design.frequencyGrid,
+                            [] (double degrees) { return ((degrees * 2.0) * std::numbers::pi) / 360.0; });
+}
+
+void computeTarget (DesignDocument& design)
+{
+    const auto& in = design.inputData;
+    auto& t = design.targetResponse;
+    auto& filter = design.filterResponse;
+    const Matrix& grid = design.frequencyGrid;
+    const ComplexMatrix& S = in.spectrum;
+    const std::size_t N = std::min (grid.size(), S.size());
+    const double a = std::pow (10.0, in.refLevel / 20.0);
+
+    ComplexMatrix T = S;
+    t.rangeValues = S;
+
+    const bool noTarget = t.targetMagnitude == 1 && t.targetPhase == 1;
+    Range magnitudeRange, phaseRange;
+
+    if (! noTarget)
+    {
+        // Magnitude first, so that a phase target keeps the magnitude it gave.
+        if (t.targetMagnitude == 2)
+        {
+            magnitudeRange = { true, t.fminMagnitude, t.fmaxMagnitude };
+            for (std::size_t k = 0; k < N; ++k)
+            {
+                if (magnitudeRange.contains (grid[k]))
+                {
+                    const double m = std::abs (S[k]);
+                    T[k] = Complex ((S[k].real() * a) / m, (S[k].imag() * a) / m);
+                }
+            }
+        }
+        else if (t.targetMagnitude == 3 && isPresent (t.userDefinedMag))
+        {
+            const Matrix& x = t.userDefinedMagFreq;
+            magnitudeRange = { true, x[0], x[x.size() - 1] };
+            const Matrix A = userDefinedMagOnGrid (design);
+            for (std::size_t k = 0; k < N; ++k)
+                if (magnitudeRange.contains (grid[k]))
+                    T[k] = withPhase (a * A[k], std::arg (S[k]));
+        }
+
+        if (t.targetPhase == 2)
+        {
+            phaseRange = { true, t.fminPhase, t.fmaxPhase };
+            for (std::size_t k = 0; k < N; ++k)
+                if (phaseRange.contains (grid[k]))
+                    T[k] = Complex (std::abs (T[k]), 0.0);
+        }
+        else if (t.targetPhase == 3)
+        {
+            phaseRange = { true, t.fminPhase, t.fmaxPhase };
+            // A measurement imported as minimum phase already has its minimum phase.
+            const ComplexMatrix P = in.minimumPhase ? ComplexMatrix() : minimumPhaseOf (S, design.nfft);
+            const ComplexMatrix& source = in.minimumPhase ? S : P;
+            for (std::size_t k = 0; k < N; ++k)
+                if (phaseRange.contains (grid[k]))
+                    T[k] = withPhase (std::abs (T[k]), std::arg (source[k]));
+        }
+        else if (t.targetPhase == 4 && isPresent (t.userDefinedPhi))
+        {
+            const Matrix& x = t.userDefinedPhiFreq;
+            phaseRange = { true, x[0], x[x.size() - 1] };
+            const Matrix phi = userDefinedPhiOnGrid (design);
+            for (std::size_t k = 0; k < N; ++k)
+                if (phaseRange.contains (grid[k]))
+                    T[k] = withPhase (std::abs (T[k]), phi[k]);
+        }
+
+        // The grid points where a target is imposed: with both ranges set, from
+        // the smaller lower bound to the larger upper bound; with one, its range.
+        const auto inTargetRange = [&] (double f) {
+            if (magnitudeRange.set && phaseRange.set)
+                return (f >= magnitudeRange.lo || f >= phaseRange.lo) && (f <= magnitudeRange.hi || f <= phaseRange.hi);
+            return magnitudeRange.contains (f) || phaseRange.contains (f);
+        };
+
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < N; ++k)
+            count += inTargetRange (grid[k]) ? 1 : 0;
+
+        Matrix rangeFrequencies (1, std::max<std::size_t> (count, 1), 0.0);
+        ComplexMatrix rangeValues (1, std::max<std::size_t> (count, 1));
+        for (std::size_t k = 0, m = 0; k < N; ++k)
+        {
+            if (inTargetRange (grid[k]))
+            {
+                rangeFrequencies[m] = grid[k];
+                rangeValues[m] = T[k];
+                ++m;
+            }
+        }
+        t.rangeFrequencies = std::move (rangeFrequencies);
+        t.rangeValues = std::move (rangeValues);
+    }
+
+    // The correction. A bin where the measured spectrum is exactly zero cannot
+    // be corrected: it is left alone (1) instead of becoming NaN, which the
+    // inverse transform would spread over every coefficient.
+    ComplexMatrix correction (1, N);
+    for (std::size_t k = 0; k < N; ++k)
+        correction[k] = S[k] == Complex (0.0, 0.0) ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
+
+    // Boost/cut limit, for a "Flat" target only, inside its range: the
+    // magnitude is clamped to [-L, +L] dB with the phase kept. Both tests use
+    // the unclamped gain, so a negative L sends every value to +L or -L dB.
+    if (t.targetMagnitude == 2)
+    {
+        const double L = t.limitBoostCut;
+        const double up = std::pow (10.0, L / 20.0);
+        const double down = std::pow (10.0, L / -20.0);
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            if (! (t.fminMagnitude <= grid[k] && grid[k] <= t.fmaxMagnitude))
+                continue;
+            Complex& c = correction[k];
+            const double g = 20.0 * std::log10 (std::abs (c));
+            if (g > L)
+                c *= up / std::abs (c);
+            if (g < -L)
+                c *= down / std::abs (c);
+        }
+    }
+
+    t.target = std::move (T);
+    filter.correction = std::move (correction);
+}
+
+} // namespace kelvo

@@ -1,0 +1,77 @@
+#include "io/ResampleMeasurement.h"
+
+#include "numeric/Interpolation.h"
+#include "numeric/Operations.h"
+#include "numeric/Spectral.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo
+{
+
+namespace
+{
+Matrix unitImpulseAt (std::size_t n, std::size_t position)
+{
+    Matrix m (1, n, 0.0);
+    if (position < n)
+        m[position] = 1.0;
+    return m;
+}
+
+Matrix firstValues (const Matrix& m, std::size_t count)
+{
+    if (m.size() == count)
+        return m;
+    return Matrix::row (std::vector<double> (m.begin(), m.begin() + static_cast<std::ptrdiff_t> (count)));
+}
+} // namespace
+
+void resampleMeasurement (DesignDocument& design)
+{
+    auto& in = design.inputData;
+    const auto n = static_cast<std::size_t> (design.nfft);
+    const std::size_t bins = design.frequencyGrid.size();
+    const std::size_t points = std::min ({ in.fi.size(), in.mag_i.size(), in.phi_i.size() });
+
+    // No measurement: a flat response, time zero at sample 0. A measurement
+    // of fewer than two points cannot be interpolated and is taken as flat
+    // too, with time zero where an ordinary measurement has it.
+    if (in.fileName.empty() || points < 2)
+    {
+        in.resampledResponse = ComplexMatrix (1, bins, Complex (1.0, 0.0));
+        in.impulseResponse = unitImpulseAt (n, in.fileName.empty() || in.minimumPhase ? 0 : n / 2);
+        return;
+    }
+
+    const Matrix fi = firstValues (in.fi, points);
+    const Matrix M = interp1 (fi, firstValues (in.mag_i, points), design.frequencyGrid, "spline");
+    const Matrix P = interp1 (fi, unwrap (firstValues (in.phi_i, points)), design.frequencyGrid, "spline");
+
+    ComplexMatrix H (1, bins);
+    for (std::size_t k = 0; k < bins; ++k)
+        H[k] = Complex (M[k] * std::cos (P[k]), M[k] * std::sin (P[k]));
+
+    // The full spectrum of the real response, divided by the reference level.
+    const double level = std::pow (10.0, in.refLevel / 20.0);
+    const std::size_t half = n / 2;
+    ComplexMatrix X (1, n);
+    for (std::size_t k = 0; k < n && std::min (k, n - k) < bins; ++k)
+        X[k] = (k <= half ? H[k] : std::conj (H[n - k])) / level;
+
+    if (in.minimumPhase)
+        X = toMinimumPhase (X);
+
+    const ComplexMatrix x = ifft (X, n);
+
+    // Time zero at sample 0 for a minimum-phase measurement, at n/2 otherwise.
+    Matrix impulseResponse (1, n);
+    for (std::size_t i = 0; i < n; ++i)
+        impulseResponse[i] = x[in.minimumPhase ? i : (i + half) % n].real();
+
+    in.resampledResponse = std::move (H);
+    in.impulseResponse = std::move (impulseResponse);
+}
+
+} // namespace kelvo
