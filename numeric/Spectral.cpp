@@ -1,1 +1,341 @@
 #include "numeric/Spectral.h"
+#include "numeric/Operations.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <numbers>
+#include <tuple>
+
+namespace kelvo
+{
+
+namespace
+{
+constexpr double twoPi = 2.0 * std::numbers::pi; // 6.283185307179586
+
+static_assert (sizeof (Complex) == sizeof (fftw_complex), "std::complex<double> must share fftw_complex's layout");
+
+enum class Direction
+{
+    forward = FFTW_FORWARD,
+    inverse = FFTW_BACKWARD
+};
+
+// In-place double-precision plans, created once per size, direction and
+// alignment and kept for the life of the process. Planning in FFTW is not
+// thread-safe, so the cache plans under a lock; executing a plan on new
+// arrays (fftw_execute_dft) is.
+class PlanCache
+{
+public:
+    ~PlanCache()
+    {
+        for (auto& entry : plans)
+            fftw_destroy_plan (entry.second);
+    }
+
+    fftw_plan get (std::size_t size, Direction direction, bool aligned)
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        const auto key = std::make_tuple (size, direction, aligned);
+
+        if (auto found = plans.find (key); found != plans.end())
+            return found->second;
+
+        // FFTW_ESTIMATE neither reads nor writes the arrays while planning, so
+        // a scratch array of the plan's alignment is enough; the plan is
+        // later executed on the caller's arrays of the same alignment. The
+        // unaligned variant serves arrays whose address FFTW's SIMD code
+        // cannot assume.
+        auto* scratch = fftw_alloc_complex (size);
+        const unsigned flags = FFTW_ESTIMATE | (aligned ? 0u : static_cast<unsigned> (FFTW_UNALIGNED));
+        auto plan = fftw_plan_dft_1d (static_cast<int> (size), scratch, scratch, static_cast<int> (direction), flags);
+        fftw_free (scratch);
+
+        plans.emplace (key, plan);
+        return plan;
+    }
+
+private:
+    std::mutex mutex;
+    std::map<std::tuple<std::size_t, Direction, bool>, fftw_plan> plans;
+};
+
+PlanCache& planCache()
+{
+    static PlanCache cache;
+    return cache;
+}
+
+// Unscaled transform of data[0 .. size-1] in place.
+void transformInPlace (Complex* data, std::size_t size, Direction direction)
+{
+    auto* array = reinterpret_cast<fftw_complex*> (data);
+    const bool aligned = fftw_alignment_of (reinterpret_cast<double*> (data)) == 0;
+    fftw_execute_dft (planCache().get (size, direction, aligned), array, array);
+}
+
+// The transform size for a request of n points: n itself when it is a power
+// of two, else the largest power of two below it.
+std::size_t transformSize (std::size_t n) noexcept
+{
+    return std::bit_floor (n);
+}
+
+template <typename T>
+std::size_t positions (const MatrixOf<T>& x) noexcept
+{
+    return x.empty() ? 0 : length (x);
+}
+
+// The first n elements of x (zeros where x has fewer), transformed over the
+// first transformSize (n) of them; the outputs beyond that size stay 0.
+ComplexMatrix transform (const ComplexMatrix& x, std::size_t n, Direction direction)
+{
+    ComplexMatrix result (1, n);
+    const std::size_t size = transformSize (n);
+
+    if (size == 0)
+        return result;
+
+    std::copy_n (x.data(), std::min (positions (x), size), result.data());
+    transformInPlace (result.data(), size, direction);
+    return result;
+}
+
+inline Complex conjugate (Complex z) noexcept
+{
+    return { z.real(), -z.imag() };
+}
+
+// Folds c[0 .. n-1] onto its causal half in place, multiplying every kept
+// value by scale (a power of two, so the product is exact).
+void foldInPlace (Complex* c, std::size_t n, double scale)
+{
+    const std::size_t half = n / 2;
+    const std::size_t lastPaired = (n % 2 == 0) ? half - 1 : half;
+
+    c[0] *= scale;
+
+    for (std::size_t m = 1; m <= lastPaired; ++m)
+    {
+        const Complex upper = c[n - m];
+        c[m] = Complex ((c[m].real() + upper.real()) * scale, (c[m].imag() - upper.imag()) * scale);
+    }
+
+    std::size_t firstZero = lastPaired + 1;
+
+    if (n % 2 == 0)
+    {
+        c[half] = Complex (c[half].real() * scale, -c[half].imag() * scale);
+        firstZero = half + 1;
+    }
+
+    std::fill (c + firstZero, c + n, Complex {});
+}
+} // namespace
+
+//==============================================================================
+ComplexMatrix fft (const ComplexMatrix& x, std::size_t n)
+{
+    return transform (x, n, Direction::forward);
+}
+
+ComplexMatrix ifft (const ComplexMatrix& x, std::size_t n)
+{
+    auto result = transform (x, n, Direction::inverse);
+    const std::size_t size = transformSize (n);
+
+    if (size > 0)
+    {
+        const double scale = 1.0 / static_cast<double> (size);
+        Complex* out = result.data();
+
+        for (std::size_t k = 0; k < size; ++k)
+            out[k] = Complex (out[k].real() * scale, out[k].imag() * scale);
+    }
+
+    return result;
+}
+
+ComplexMatrix hermitianExtend (const ComplexMatrix& h, std::size_t n)
+{
+    ComplexMatrix result (1, n);
+    const std::size_t available = positions (h);
+    const Complex* in = h.data();
+    Complex* out = result.data();
+
+    // Bins that h does not hold stay 0.
+    for (std::size_t k = 0; k <= n / 2 && k < n; ++k)
+        out[k] = k < available ? in[k] : Complex {};
+
+    for (std::size_t k = n / 2 + 1; k < n; ++k)
+        out[k] = n - k < available ? conjugate (in[n - k]) : Complex {};
+
+    return result;
+}
+
+Matrix hann (std::size_t n)
+{
+    if (n == 0)
+        return Matrix (1, 1, 0.0);
+
+    Matrix result (1, n);
+    const double span = static_cast<double> (n) - 1.0;
+    double* out = result.data();
+
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = 0.5 * (1.0 - std::cos (twoPi * static_cast<double> (i) / span));
+
+    return result;
+}
+
+Matrix unwrap (const Matrix& p)
+{
+    const std::size_t n = positions (p);
+
+    if (n < 2)
+    {
+        diff (p); // reports the missing jumps on standard error
+        return p;
+    }
+
+    Matrix result = p;
+    const double* in = p.data();
+    double* out = result.data();
+    double turns = 0.0; // k[0] + ... + k[i-1]
+
+    for (std::size_t i = 0; i + 1 < n; ++i)
+    {
+        const double d = in[i + 1] - in[i];
+        double t = d / twoPi;
+
+        if (std::fabs (t - std::trunc (t)) <= 0.5)
+            t = 0.0;
+
+        // A jump to or from a non-finite phase adds no turn, so that one bad
+        // value does not spoil every phase after it.
+        const double k = (std::fabs (d) < std::numbers::pi || ! std::isfinite (d)) ? 0.0 : std::round (t);
+        turns += k;
+        out[i + 1] = in[i + 1] - twoPi * turns;
+    }
+
+    return result;
+}
+
+ComplexMatrix magnitudeFloor (const ComplexMatrix& x, double floorDb)
+{
+    const std::size_t n = positions (x);
+
+    if (n == 0)
+        return x;
+
+    const Complex* in = x.data();
+    double largest = std::hypot (in[0].real(), in[0].imag());
+
+    for (std::size_t k = 1; k < n; ++k)
+    {
+        const double magnitude = std::hypot (in[k].real(), in[k].imag());
+
+        if (magnitude > largest)
+            largest = magnitude;
+    }
+
+    if (largest == 0.0 || floorDb >= 0.0)
+        return x;
+
+    const double threshold = largest * std::pow (10.0, floorDb / 20.0);
+    ComplexMatrix result = x;
+    Complex* out = result.data();
+
+    for (std::size_t k = 0, count = result.size(); k < count; ++k)
+        if (std::hypot (out[k].real(), out[k].imag()) < threshold)
+            out[k] = Complex (threshold, 0.0);
+
+    return result;
+}
+
+ComplexMatrix foldCepstrum (const ComplexMatrix& c)
+{
+    const std::size_t n = positions (c);
+
+    if (n <= 2)
+        return c;
+
+    // An even length gives a row, an odd one keeps c's shape.
+    ComplexMatrix result = (n % 2 == 0) ? ComplexMatrix (1, n) : ComplexMatrix (c.rows(), c.cols());
+    std::copy_n (c.data(), n, result.data());
+    foldInPlace (result.data(), n, 1.0);
+    return result;
+}
+
+ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
+{
+    // The steps floor, log, ifft, fold, fft and exp, run in place on one
+    // buffer: the magnitude of each element is computed once and serves both
+    // the floor and the logarithm, and the inverse transform's 1 / size is
+    // applied while folding.
+    const std::size_t n = positions (X);
+    ComplexMatrix result (1, n);
+
+    if (n == 0)
+        return result;
+
+    const Complex* in = X.data();
+    Complex* buffer = result.data();
+
+    double largest = 0.0;
+
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const double magnitude = std::hypot (in[k].real(), in[k].imag());
+        buffer[k] = Complex (magnitude, 0.0);
+
+        if (k == 0 || magnitude > largest)
+            largest = magnitude;
+    }
+
+    constexpr double floorDb = -100.0;
+    const bool floored = largest != 0.0;
+    const double threshold = largest * std::pow (10.0, floorDb / 20.0);
+    const double logThreshold = std::log (threshold);
+
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const double magnitude = buffer[k].real();
+
+        if (floored && magnitude < threshold)
+            buffer[k] = Complex (logThreshold, 0.0);
+        else
+            buffer[k] = Complex (std::log (magnitude), std::atan2 (in[k].imag(), in[k].real()));
+    }
+
+    const std::size_t size = transformSize (n);
+    transformInPlace (buffer, size, Direction::inverse);
+    std::fill (buffer + size, buffer + n, Complex {});
+
+    if (n > 2)
+        foldInPlace (buffer, n, 1.0 / static_cast<double> (size));
+    else
+        for (std::size_t k = 0; k < size; ++k)
+            buffer[k] *= 1.0 / static_cast<double> (size);
+
+    transformInPlace (buffer, size, Direction::forward);
+    std::fill (buffer + size, buffer + n, Complex {});
+
+    for (std::size_t k = 0; k < n; ++k)
+    {
+        const double magnitude = std::exp (buffer[k].real());
+        const double phase = buffer[k].imag();
+        buffer[k] = Complex (magnitude * std::cos (phase), magnitude * std::sin (phase));
+    }
+
+    return result;
+}
+
+} // namespace kelvo
