@@ -1,6 +1,7 @@
 #include "app/LookAndFeel.h"
 
 #include "app/Palette.h"
+#include "plot/FigureComponent.h"
 
 namespace kelvo
 {
@@ -79,6 +80,11 @@ void lafTornaveli::applyPalette()
     setColour (juce::ToggleButton::textColourId, c (p::text));
     setColour (juce::ToggleButton::tickColourId, c (p::outline));
     setColour (juce::ToggleButton::tickDisabledColourId, c (p::outline));
+
+    setColour (FigureComponent::backgroundColourId, c (p::background));
+    setColour (FigureComponent::gridColourId, c (p::grey5));
+    setColour (FigureComponent::tickColourId, c (p::grey8));
+    setColour (FigureComponent::textColourId, c (p::grey8));
 }
 
 void lafTornaveli::setColourScheme (bool light)

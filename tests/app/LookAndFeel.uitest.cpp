@@ -1,5 +1,6 @@
 #include "app/LookAndFeel.h"
 #include "app/Palette.h"
+#include "plot/FigureComponent.h"
 #include "PaintedImage.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ constexpr SchemeColour outline { 0xff373737, 0xffbfc1c0 };
 constexpr SchemeColour transparent = fixed (0x00ffffff);
 constexpr SchemeColour panel { 0xffebebeb, 0xff2e2e2e };
 constexpr SchemeColour grey4 { 0xffebebeb, 0xff2e2e2e };
+constexpr SchemeColour grey5 { 0xffe4e3e2, 0xff373737 };
 constexpr SchemeColour grey8 { 0xff8a8a8a, 0xff6e6e6e };
 constexpr SchemeColour grey14 { 0xff222222, 0xfff2f2f2 };
 constexpr SchemeColour grey16 { 0xff000000, 0xffffffff };
@@ -90,6 +92,10 @@ const ColourIdCase colourIdCases[] {
     { "ToggleButton::textColourId", juce::ToggleButton::textColourId, text },
     { "ToggleButton::tickColourId", juce::ToggleButton::tickColourId, outline },
     { "ToggleButton::tickDisabledColourId", juce::ToggleButton::tickDisabledColourId, outline },
+    { "FigureComponent::backgroundColourId", FigureComponent::backgroundColourId, background },
+    { "FigureComponent::gridColourId", FigureComponent::gridColourId, grey5 },
+    { "FigureComponent::tickColourId", FigureComponent::tickColourId, grey8 },
+    { "FigureComponent::textColourId", FigureComponent::textColourId, grey8 },
 };
 
 TEST (LookAndFeelColours, EachSchemeSetsEveryColourIdFromThePalette)

@@ -1,0 +1,22 @@
+// The application's commands and the result ID of the About menu item.
+#pragma once
+
+namespace kelvo
+{
+
+enum CommandIDs
+{
+    fileNew = 2,
+    fileOpen = 3,
+    fileSave = 4,
+    fileSaveAs = 5,
+    viewLightMode = 6,
+    viewDarkMode = 7,
+    helpOnlineManual = 8
+};
+
+// Not a command: the item ID of "About" in the extra application menu, and of
+// "About Kelvo" in the Help menu where there is no application menu.
+constexpr int aboutItemId = 1;
+
+} // namespace kelvo

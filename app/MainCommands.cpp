@@ -1,0 +1,192 @@
+// MainComponent as command target and menu bar model: the command table, the
+// File, View and Help menus, and what each command does.
+#include "app/MainComponent.h"
+
+#include "app/AboutDialog.h"
+#include "app/CommandIDs.h"
+#include "app/Modal.h"
+#include "app/OnlineManual.h"
+
+namespace kelvo
+{
+
+namespace
+{
+const juce::String projectPatterns ("*.firProj,*.fir");
+const juce::String saveAsTitle ("Save As...");
+
+// The file a Save As answer names: with ".firProj" when it has no extension.
+juce::File withProjectExtension (const juce::File& chosen)
+{
+    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension ("firProj") : chosen;
+}
+} // namespace
+
+juce::ApplicationCommandTarget* MainComponent::getNextCommandTarget()
+{
+    return nullptr;
+}
+
+void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual });
+}
+
+void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    const juce::String category ("Menu");
+    const auto command = juce::ModifierKeys::commandModifier;
+    const auto commandShift = juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier;
+
+    switch (commandID)
+    {
+        case fileNew:
+            result.setInfo ("New", "Start a new filter design", category, 0);
+            result.addDefaultKeypress ('n', command);
+            break;
+        case fileOpen:
+            result.setInfo ("Open", "Open a filter design", category, 0);
+            result.addDefaultKeypress ('o', command);
+            break;
+        case fileSave:
+            result.setInfo ("Save", "Save the filter design", category, 0);
+            break;
+        case fileSaveAs:
+            result.setInfo ("Save As", "Save the filter design to a new file", category, 0);
+            result.addDefaultKeypress ('s', commandShift);
+            break;
+        case viewLightMode:
+            result.setInfo ("Light Mode", "Switch to light mode view", category, 0);
+            result.addDefaultKeypress ('l', commandShift);
+            break;
+        case viewDarkMode:
+            result.setInfo ("Dark Mode", "Switch to dark mode view", category, 0);
+            result.addDefaultKeypress ('d', commandShift);
+            break;
+        case helpOnlineManual:
+            result.setInfo ("Online Manual", "Shows the Kelvo online manual in a browser", category, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+bool MainComponent::perform (const InvocationInfo& info)
+{
+    switch (info.commandID)
+    {
+        case fileNew:          designComponent.newDesign(); return true;
+        case fileOpen:         openProject(); return true;
+        case fileSave:         saveProject(); return true;
+        case fileSaveAs:       saveProjectAs(); return true;
+        case viewLightMode:    setColourScheme (true); return true;
+        case viewDarkMode:     setColourScheme (false); return true;
+        case helpOnlineManual: openOnlineManual(); return true;
+        default:               return false;
+    }
+}
+
+void MainComponent::openProject()
+{
+    const auto file = modal().chooseFileToOpen ("Open...", projectPatterns);
+    if (file != juce::File())
+        designComponent.loadProject (file);
+}
+
+void MainComponent::saveProject()
+{
+    const auto& path = designComponent.design.projectFile;
+    if (path.empty())
+        saveProjectAs();
+    else
+        designComponent.saveProject (juce::File (juce::String (path)));
+}
+
+void MainComponent::saveProjectAs()
+{
+    const auto chosen = modal().chooseFileToSave (saveAsTitle, "*.firProj", true);
+    if (chosen == juce::File())
+        return;
+
+    // The chooser asked about overwriting the name the user typed; a file that
+    // only exists under the name with the extension added is asked about here.
+    const auto file = withProjectExtension (chosen);
+    if (file != chosen && file.exists())
+    {
+        juce::AlertWindow confirm (saveAsTitle, file.getFileName() + " already exists. Do you want to replace it?",
+                                   juce::MessageBoxIconType::WarningIcon);
+        confirm.setLookAndFeel (&lookAndFeel);
+        confirm.addButton ("Replace", 1);
+        confirm.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+        if (modal().runAlertWindow (confirm) != 1)
+            return;
+    }
+
+    if (designComponent.saveProject (file))
+        designComponent.design.projectFile = file.getFullPathName().toStdString();
+}
+
+void MainComponent::setColourScheme (bool light)
+{
+    lookAndFeel.setColourScheme (light);
+    designComponent.sendLookAndFeelChange();
+    updatePlots();
+    repaint();
+}
+
+juce::StringArray MainComponent::getMenuBarNames()
+{
+    return { "File", "View", "Help" };
+}
+
+juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuName)
+{
+    juce::PopupMenu menu;
+
+    if (menuName == "File")
+    {
+        for (auto id : { fileNew, fileOpen, fileSave, fileSaveAs })
+            menu.addCommandItem (&commandManager, id);
+    }
+    else if (menuName == "View")
+    {
+        menu.addCommandItem (&commandManager, viewLightMode);
+        menu.addCommandItem (&commandManager, viewDarkMode);
+    }
+    else if (menuName == "Help")
+    {
+        menu.addCommandItem (&commandManager, helpOnlineManual);
+       #if ! JUCE_MAC
+        // No application menu here: the About box is reached from Help.
+        menu.addSeparator();
+        menu.addItem (aboutItemId, "About Kelvo");
+       #endif
+    }
+
+    return menu;
+}
+
+void MainComponent::menuItemSelected (int menuItemID, int)
+{
+    if (menuItemID == aboutItemId)
+        showAboutDialog();
+}
+
+void MainComponent::showAboutDialog()
+{
+    AboutDialog about;
+    about.setSize (512, 300);
+
+    juce::AlertWindow window ({}, {}, juce::MessageBoxIconType::NoIcon, nullptr);
+    if (&window.getLookAndFeel() != &lookAndFeel)
+        window.setLookAndFeel (&lookAndFeel);
+    window.addCustomComponent (&about);
+    window.addButton ("Ok", 0);
+
+    modal().runAlertWindow (window);
+
+    // The window goes first (it refers to the About component), then the About component.
+    window.setLookAndFeel (nullptr);
+}
+
+} // namespace kelvo

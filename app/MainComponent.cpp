@@ -1,0 +1,95 @@
+// MainComponent: construction and destruction, layout, painting and the plot
+// refresh after each recompute. The commands and menus are in MainCommands.cpp.
+#include "app/MainComponent.h"
+
+#include "app/CommandIDs.h"
+#include "plot/PlotPanel.h"
+
+namespace kelvo
+{
+
+MainComponent::MainComponent()
+{
+    juce::LookAndFeel::getDefaultLookAndFeel().setUsingNativeAlertWindows (true);
+
+    lookAndFeel.applyPalette();
+    setLookAndFeel (&lookAndFeel);
+    figureGrid.getFigure (0).setLookAndFeel (&lookAndFeel);
+    designComponent.setLookAndFeel (&lookAndFeel);
+
+    layout.setItemLayout (0, 300.0, -0.9, -0.6);
+    layout.setItemLayout (1, 8.0, 8.0, 8.0);
+    layout.setItemLayout (2, 150.0, -0.95, 300.0);
+
+    addAndMakeVisible (figureGrid);
+    resizerBar = std::make_unique<juce::StretchableLayoutResizerBar> (&layout, 1, true);
+    addAndMakeVisible (*resizerBar);
+    addAndMakeVisible (designComponent);
+
+    designComponent.addListener (this);
+
+    menuBar = std::make_unique<juce::MenuBarComponent> (this);
+    setApplicationCommandManagerToWatch (&commandManager);
+    commandManager.registerAllCommandsForTarget (this);
+
+    // Without a key listener the commands' default keys would never reach the
+    // command manager.
+    addKeyListener (commandManager.getKeyMappings());
+    setWantsKeyboardFocus (true);
+
+    extraAppleMenuItems.addItem (aboutItemId, "About", true, false);
+    extraAppleMenuItems.addSeparator();
+
+    addAndMakeVisible (*menuBar);
+
+    updatePlots();
+
+    setSize (1024, 768);
+}
+
+MainComponent::~MainComponent()
+{
+    // The command manager is destroyed before the menu bar model base; stop
+    // watching it while it still exists.
+    setApplicationCommandManagerToWatch (nullptr);
+    removeKeyListener (commandManager.getKeyMappings());
+    designComponent.removeListener (this);
+
+    // Release the look and feel before it is destroyed (setting nullptr where
+    // none is set changes nothing).
+    setLookAndFeel (nullptr);
+    figureGrid.getFigure (0).setLookAndFeel (nullptr);
+    designComponent.setLookAndFeel (nullptr);
+}
+
+void MainComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
+}
+
+void MainComponent::resized()
+{
+    const int menuBarHeight = juce::jmin (getHeight(), juce::LookAndFeel::getDefaultLookAndFeel().getDefaultMenuBarHeight());
+    menuBar->setBounds (0, 0, getWidth(), menuBarHeight);
+
+    juce::Component* components[] = { &figureGrid, resizerBar.get(), &designComponent };
+    layout.layOutComponents (components, 3,
+                             6, menuBarHeight + 6,
+                             juce::jmax (0, getWidth() - 12), juce::jmax (0, getHeight() - menuBarHeight - 12),
+                             false, true);
+}
+
+void MainComponent::designChanged (DesignComponent*)
+{
+    updatePlots();
+}
+
+void MainComponent::updatePlots()
+{
+    const PlotViewOptions options { designComponent.toggleShowMagnitude.getToggleState(),
+                                    designComponent.toggleShowPhases.getToggleState(),
+                                    designComponent.toggleButtonUnwarp.getToggleState() };
+    kelvo::updatePlots (figureGrid, designComponent.design, options, designComponent.gridChanged);
+}
+
+} // namespace kelvo

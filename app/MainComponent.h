@@ -1,0 +1,79 @@
+// The main window's content: the plot panel and the design panel side by side
+// under the menu bar. It owns the look and feel, registers and performs the
+// application's commands, builds the menus and redraws the plots whenever the
+// design panel reports a recompute.
+#pragma once
+
+#include "app/DesignComponent.h"
+#include "app/LookAndFeel.h"
+#include "plot/FigureGridComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace kelvo
+{
+
+class MainComponent : public juce::Component,
+                      public DesignComponent::Listener,
+                      public juce::ApplicationCommandTarget,
+                      public juce::MenuBarModel
+{
+public:
+    MainComponent();
+    ~MainComponent() override;
+
+    // Component
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // DesignComponent::Listener
+    void designChanged (DesignComponent* source) override;
+
+    // ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const InvocationInfo& info) override;
+
+    // MenuBarModel
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
+    void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
+
+    // Refills the six plots from the design and the panel's view toggles.
+    void updatePlots();
+
+    // Shows the About box modally.
+    void showAboutDialog();
+
+    // Parts, for the window and for tests.
+    DesignComponent& getDesignComponent() noexcept { return designComponent; }
+    FigureGridComponent& getFigureGrid() noexcept { return figureGrid; }
+    juce::MenuBarComponent& getMenuBar() noexcept { return *menuBar; }
+    juce::StretchableLayoutResizerBar& getResizerBar() noexcept { return *resizerBar; }
+    juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+    const juce::PopupMenu& getExtraAppleMenuItems() const noexcept { return extraAppleMenuItems; }
+
+private:
+    void openProject();
+    void saveProject();
+    void saveProjectAs();
+    void setColourScheme (bool light);
+
+    // Declaration order is construction order; destruction runs in reverse,
+    // so the look and feel goes first, when nothing refers to it any more.
+    juce::StretchableLayoutManager layout;
+    std::unique_ptr<juce::StretchableLayoutResizerBar> resizerBar;
+    std::unique_ptr<juce::MenuBarComponent> menuBar;
+    juce::ApplicationCommandManager commandManager;
+    juce::PopupMenu extraAppleMenuItems;
+    DesignComponent designComponent;
+    FigureGridComponent figureGrid;
+    lafTornaveli lookAndFeel;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
+};
+
+} // namespace kelvo

@@ -1,0 +1,47 @@
+#include "app/OnlineManual.h"
+
+#ifndef KELVO_MANUAL_URL
+ #define KELVO_MANUAL_URL ""
+#endif
+
+namespace kelvo
+{
+
+namespace
+{
+std::function<void (const juce::URL&)>& browser()
+{
+    static std::function<void (const juce::URL&)> launcher = [] (const juce::URL& url) { url.launchInDefaultBrowser(); };
+    return launcher;
+}
+} // namespace
+
+juce::URL onlineManualUrl()
+{
+    const juce::String configured (KELVO_MANUAL_URL);
+    if (configured.isNotEmpty())
+        return juce::URL (configured);
+
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    return juce::URL (program.getSiblingFile ("docs").getChildFile ("manual.html"));
+}
+
+void openOnlineManual()
+{
+    const auto url = onlineManualUrl();
+    if (url.isWellFormed())
+        browser() (url);
+}
+
+ScopedBrowserOverride::ScopedBrowserOverride (std::function<void (const juce::URL&)> replacement)
+    : previous (std::move (browser()))
+{
+    browser() = std::move (replacement);
+}
+
+ScopedBrowserOverride::~ScopedBrowserOverride()
+{
+    browser() = std::move (previous);
+}
+
+} // namespace kelvo
