@@ -137,7 +137,6 @@ private:
     void defineFilter();
     void defineTargetMagnitude();
     void defineTargetPhase();
-    void runFilterDialog();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DesignComponent)
 };

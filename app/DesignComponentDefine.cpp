@@ -6,6 +6,7 @@
 #include "app/DialogTargetPhase.h"
 #include "app/Modal.h"
 #include "numeric/Operations.h"
+#include "userfilter/FilterComponent.h"
 
 namespace kelvo
 {
@@ -31,7 +32,13 @@ DialogRequest panelDialog (juce::Component& panel, const juce::String& title, st
 
 void DesignComponent::defineFilter()
 {
-    runFilterDialog();
+    // The dialog edits the document's filter in place; OK recalculates, and
+    // edits made before a cancel take effect at the next recalculation.
+    auto dialog = std::make_unique<FilterComponent> (&design.filterResponse);
+    dialog->setSize (1024, 768);
+
+    if (modal().runDialog (panelDialog (*this, "Filter Response", std::move (dialog))) != 0)
+        recompute (true);
 }
 
 void DesignComponent::defineTargetMagnitude()
@@ -75,11 +82,6 @@ void DesignComponent::defineTargetPhase()
 
     if (modal().runDialog (panelDialog (*this, "Target Phase", std::move (dialog))) != 0)
         recompute (true);
-}
-
-void DesignComponent::runFilterDialog()
-{
-    // Filled in once the filter definition dialog is part of the build.
 }
 
 } // namespace kelvo
