@@ -1,0 +1,44 @@
+#include "io/CoefficientFile.h"
+
+#include "io/SafeFileWrite.h"
+#include "numeric/Operations.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace kelvo
+{
+
+std::string coefficientText (const Matrix& coefficients)
+{
+    std::string text;
+    text.reserve (length (coefficients) * 20);
+
+    // Fixed notation never uses an exponent; the largest double needs 309
+    // digits before the point.
+    char line[400];
+    for (std::size_t i = 0; i < length (coefficients); ++i)
+    {
+        const auto [end, error] = std::to_chars (line, line + sizeof (line) - 1, coefficients[i],
+                                                 std::chars_format::fixed, 16);
+        jassert (error == std::errc());
+        *end = '\n';
+        text.append (line, end + 1);
+    }
+    return text;
+}
+
+MaybeFailure writeCoefficientFile (const Matrix& coefficients, const juce::File& file)
+{
+    const juce::String title { "Exporting File" };
+
+    for (std::size_t i = 0; i < length (coefficients); ++i)
+        if (! std::isfinite (coefficients[i]))
+            return Failure { title, "The filter contains values that are not numbers. "
+                                    "Check the measurement, the target and the filter settings." };
+
+    const auto text = coefficientText (coefficients);
+    return replaceFileContent (file, text.data(), text.size(), title);
+}
+
+} // namespace kelvo

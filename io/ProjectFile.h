@@ -1,0 +1,47 @@
+// The project file: one JSON object holding every setting of a design, its
+// measurement and its user-defined curves. Derived curves are not stored;
+// they follow from the settings when the loaded design is recalculated.
+#pragma once
+
+#include "design/DesignDocument.h"
+#include "io/Failure.h"
+
+#include <juce_core/juce_core.h>
+
+namespace kelvo
+{
+
+struct ProjectFile
+{
+    // The version written into every project file.
+    static constexpr const char* version = "1.0.0";
+
+    // A version text as a number: "." becomes a blank, the first three
+    // tokens are read like atoi, (major * 100 + minor) * 100 + patch in
+    // 32-bit arithmetic.
+    static int versionNumber (const juce::String& versionText);
+
+    // The JSON text of a design. Every double is written so that it reads
+    // back to the same value.
+    static juce::String toText (const DesignDocument& design);
+
+    // Replaces the design with the project in text; projectFile becomes path.
+    // The shifts and window lengths are clamped to the loaded IR length and
+    // the measurement is resampled, so the design can be recalculated as it
+    // is; it is not recalculated here. On a failure ("Opening File") the
+    // design keeps its state.
+    static MaybeFailure read (DesignDocument& design, const juce::String& text, const juce::String& path);
+
+    // Reads the file (see read); a path naming nothing or a folder gives
+    // "File does not exist".
+    static MaybeFailure load (DesignDocument& design, const juce::File& file);
+
+    // Writes the design's project text to file, replacing its content only
+    // once everything is written. Failures carry the title "Saving File".
+    static MaybeFailure save (const DesignDocument& design, const juce::File& file);
+
+    // Deepest nesting of arrays and objects the reader accepts.
+    static constexpr int maximumNesting = 64;
+};
+
+} // namespace kelvo

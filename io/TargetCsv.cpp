@@ -1,0 +1,89 @@
+#include "io/TargetCsv.h"
+
+#include "io/FileAccess.h"
+#include "io/LineGrammar.h"
+#include "numeric/Operations.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kelvo
+{
+
+namespace
+{
+const juce::String csvTitle { "Importing CSV File" };
+
+template <typename ValueOf>
+CurvePoints parseCurve (const char* text, std::size_t size, const juce::String& decodedDelimiter, ValueOf valueOf)
+{
+    std::vector<double> frequencies, values;
+    forEachDataLine (text, size, Delimiter (decodedDelimiter), [&] (const DataLine& line)
+    {
+        frequencies.push_back (line[0]);
+        values.push_back (valueOf (line));
+    });
+
+    CurvePoints curve { zeros (1, frequencies.size()), zeros (1, values.size()) };
+    for (std::size_t i = 0; i < frequencies.size(); ++i)
+    {
+        curve.frequencies[i] = frequencies[i];
+        curve.values[i] = values[i];
+    }
+    return curve;
+}
+
+template <typename Parse>
+MaybeFailure readCurve (const juce::File& file, Matrix& frequencies, Matrix& values, Parse parse)
+{
+    auto content = readWholeFile (file, csvTitle);
+    if (! content)
+        return content.failure();
+
+    const auto& bytes = content.value();
+    auto curve = parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    frequencies = std::move (curve.frequencies);
+    values = std::move (curve.values);
+    return std::nullopt;
+}
+} // namespace
+
+CurvePoints parseMagnitudeCsv (const char* text, std::size_t size, const juce::String& decodedDelimiter, int magnitudeUnit)
+{
+    return parseCurve (text, size, decodedDelimiter, [magnitudeUnit] (const DataLine& line)
+    {
+        return magnitudeUnit == 1 ? 20.0 * std::log10 (std::abs (line[1])) : line[1];
+    });
+}
+
+CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::String& decodedDelimiter, int phaseUnit)
+{
+    return parseCurve (text, size, decodedDelimiter, [phaseUnit] (const DataLine& line)
+    {
+        if (phaseUnit == 1)
+            return line[2];
+        if (phaseUnit == 2)
+            return line[2] / (2.0 * juce::MathConstants<double>::pi) * 360.0;
+        return 0.0;
+    });
+}
+
+MaybeFailure readTargetMagnitudeCsv (TargetResponse& target, const juce::File& file,
+                                     const juce::String& decodedDelimiter, int magnitudeUnit)
+{
+    return readCurve (file, target.userDefinedMagFreq, target.userDefinedMag, [&] (const char* text, std::size_t size)
+    {
+        return parseMagnitudeCsv (text, size, decodedDelimiter, magnitudeUnit);
+    });
+}
+
+MaybeFailure readTargetPhaseCsv (TargetResponse& target, const juce::File& file,
+                                 const juce::String& decodedDelimiter, int phaseUnit)
+{
+    return readCurve (file, target.userDefinedPhiFreq, target.userDefinedPhi, [&] (const char* text, std::size_t size)
+    {
+        return parsePhaseCsv (text, size, decodedDelimiter, phaseUnit);
+    });
+}
+
+} // namespace kelvo

@@ -1,0 +1,312 @@
+#include "io/ProjectFile.h"
+
+#include "IoFixtures.h"
+#include "design/Recalculate.h"
+#include "io/CoefficientFile.h"
+#include "io/MeasurementImport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kelvo
+{
+namespace
+{
+
+using test::ScratchFolder;
+
+// A design in which every setting differs from its default, with doubles
+// that need all their digits.
+DesignDocument elaborateDesign()
+{
+    DesignDocument design;
+    design.fs = 44100.0;
+    design.nfft = 8192;
+    design.rebuildGrid();
+
+    auto& in = design.inputData;
+    auto settings = ImportSettings::forMeasurement();
+    settings.targetLevel = 83.3;
+    EXPECT_FALSE (importMeasurementFile (design, test::testData ("synthetic_two_way_tab.txt").getFullPathName(), settings));
+    in.shift = -17;
+    in.windowLength = 3001;
+    in.windowType = 2;
+    in.fileName = "/measurements/\"quoted\" \\ name \xc3\xa9.txt";
+
+    auto& t = design.targetResponse;
+    t.targetMagnitude = 3;
+    t.targetPhase = 4;
+    t.fminMagnitude = 20.0 / 3.0;
+    t.fmaxMagnitude = 19999.9;
+    t.nominalTargetLevel = 79.1;
+    t.limitBoostCut = 6.02059991327962;
+    t.fminPhase = 0.1 + 0.2;
+    t.fmaxPhase = 16000.0;
+    t.userDefinedMagFreq = Matrix { 20.0, 1000.0 / 7.0, 20000.0 };
+    t.userDefinedMag = Matrix { 3.0, -1e-9, -6.5 };
+    t.userDefinedPhiFreq = Matrix { 100.0, 1000.0 };
+    t.userDefinedPhi = Matrix { 0.0, -45.000000000000014 };
+
+    auto& f = design.filterResponse;
+    f.filterType = 2;
+    f.windowShift = 100;
+    f.windowLength = 4000;
+    f.windowType = 3;
+    f.minimumPhase = true;
+    f.numIIRs = 2;
+    f.type = IndexMatrix { 6, 9 };
+    f.gain = Matrix { -3.5, 0.0 };
+    f.freq = Matrix { 2500.0, 123.456789012345 };
+    f.q = Matrix { 4.1, std::sqrt (0.5) };
+    f.numUserValues = 3;
+    f.fi = Matrix { 50.0, 500.0, 5000.0 };
+    f.mag = Matrix { 1.0, -2.5e-3, 0.012345678901234567 };
+    f.phi = Matrix { -180.0, 0.0, 1.0 / 3.0 };
+    return design;
+}
+
+TEST (ProjectFile, SavedDesignsLoadWithEverySettingAndEveryCoefficient)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.file ("design.firProj");
+
+    for (auto original : { DesignDocument(), elaborateDesign() })
+    {
+        ASSERT_FALSE (ProjectFile::save (original, file).has_value());
+
+        DesignDocument loaded;
+        loaded.fs = 96000.0; // anything the load must replace
+        loaded.inputData.fileName = "/something/else.frd";
+        ASSERT_FALSE (ProjectFile::load (loaded, file).has_value());
+
+        original.projectFile = file.getFullPathName().toStdString();
+        test::expectSameSettings (loaded, original);
+        EXPECT_EQ (loaded.inputData.impulseResponse, original.inputData.impulseResponse);
+
+        recalculate (original);
+        recalculate (loaded);
+        EXPECT_EQ (coefficientText (loaded.filterResponse.coefficients),
+                   coefficientText (original.filterResponse.coefficients));
+        EXPECT_TRUE (test::sameBits (loaded.filterResponse.windowedResponse, original.filterResponse.windowedResponse));
+    }
+}
+
+TEST (ProjectFile, WritesTheKeysInTheirOrder)
+{
+    const auto text = ProjectFile::toText (DesignDocument());
+    const char* keys[] = { "\"Kelvo Version\": \"1.0.0\"", "\"fs\"", "\"NFFT\": 4096", "\"Input Data\"", "\"refLevel\"",
+                           "\"shift\"", "\"windowLength\"", "\"windowType\"", "\"fileName\": \"\"", "\"minimumPhase\": false",
+                           "\"fi\": [0]", "\"mag_i\"", "\"phi_i\"", "\"TargetResponse\"", "\"targetMagnitude\"",
+                           "\"targetPhase\"", "\"fminMagnitude\": 93.75", "\"fmaxMagnitude\"", "\"nominalTargetLevel\"",
+                           "\"limitBoostCut\"", "\"fminPhase\"", "\"fmaxPhase\"", "\"userDefinedMagFreq\"", "\"userDefinedMag\"",
+                           "\"userDefinedPhiFreq\"", "\"userDefinedPhi\"", "\"FilterResponse\"", "\"filterType\"",
+                           "\"windowShift\"", "\"windowLength\"", "\"windowType\"", "\"minimumPhase\"",
+                           "\"numUserValues\": 0", "\"numIIRs\": 0", "\"type\": [0]", "\"gain\"", "\"freq\"", "\"q\"",
+                           "\"fi\"", "\"mag\"", "\"phi\"" };
+    int position = 0;
+    for (const auto* key : keys)
+    {
+        const int found = text.indexOf (position, key);
+        ASSERT_GE (found, 0) << key;
+        position = found + 1;
+    }
+    EXPECT_TRUE (juce::JSON::parse (text).isObject());
+}
+
+TEST (ProjectFile, VersionNumbers)
+{
+    const std::pair<const char*, int> cases[] = {
+        { "1.0.0", 10000 }, { "1.0.1", 10001 }, { "1.1", 10100 }, { "0.9.9", 909 }, { "1", 10000 },
+        { "1.0.0 beta", 10000 }, { "2.10.3", 21003 }, { "", 0 }, { "x.y.z", 0 }, { "1..2", 10002 }, { " 1 . 2", 100 },
+        { "1.0.0rc2", 10000 }, { "-1.0.0", -10000 },
+    };
+    for (const auto& [text, number] : cases)
+        EXPECT_EQ (ProjectFile::versionNumber (text), number) << text;
+}
+
+juce::String projectWithVersion (const juce::String& versionJson)
+{
+    return "{ \"Kelvo Version\": " + versionJson + ", \"fs\": 48000, \"NFFT\": 4096 }";
+}
+
+TEST (ProjectFile, NewerVersionsAreRefusedOlderAndEqualOnesLoad)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "\"1.0.0\"", true }, { "\"1.0.1\"", false }, { "\"1.1\"", false }, { "\"0.9.9\"", true },
+        { "\"1\"", true }, { "\"1.0.0 beta\"", true }, { "\"2\"", false }, { "1.0", true }, { "1", true },
+        { "10001", false }, // the number becomes the text "10001": major version 10001
+    };
+    for (const auto& [version, accepted] : cases)
+    {
+        DesignDocument design;
+        const auto failure = ProjectFile::read (design, projectWithVersion (version), "/p.firProj");
+        EXPECT_EQ (! failure.has_value(), accepted) << version;
+        if (failure)
+        {
+            EXPECT_EQ (failure->title, "Opening File");
+            EXPECT_EQ (failure->text, "This file was made with a newer version. Please update your Kelvo app.");
+        }
+    }
+}
+
+// A valid project with one part replaced: groups as JSON texts.
+juce::String project (const juce::String& root, const juce::String& input = {}, const juce::String& target = {},
+                      const juce::String& filter = {})
+{
+    return "{ \"Kelvo Version\": \"1.0.0\"" + root + ", \"Input Data\": { " + input + " }, \"TargetResponse\": { "
+           + target + " }, \"FilterResponse\": { " + filter + " } }";
+}
+
+TEST (ProjectFile, InvalidFilesAreRefusedAndTheDesignKeepsItsState)
+{
+    const juce::String ok = ", \"fs\": 48000, \"NFFT\": 4096";
+    const juce::String deep = "{ \"Kelvo Version\": \"1.0.0\", \"fs\": 48000, \"NFFT\": 4096, \"x\": "
+                              + juce::String::repeatedString ("[", 200000) + juce::String::repeatedString ("]", 200000) + " }";
+    const std::pair<juce::String, const char*> cases[] = {
+        { "", "empty text" },
+        { "[1, 2]", "an array" },
+        { "\"1.0.0\"", "a string" },
+        { "{}", "no version" },
+        { "{ \"kelvo version\": \"1.0.0\" }", "the key in other case" },
+        { "{ \"Kelvo Version\": \"1.0.0\", ", "broken JSON" },
+        { project (", \"fs\": 48000, \"NFFT\": 1000"), "NFFT not a power of two" },
+        { project (", \"fs\": 48000, \"NFFT\": 16"), "NFFT below 32" },
+        { project (", \"fs\": 48000, \"NFFT\": 131072"), "NFFT above 65536" },
+        { project (", \"fs\": 48000"), "no NFFT" },
+        { project (", \"fs\": 48000, \"NFFT\": 4294971392"), "NFFT wrapping to 4096 in 32 bits" },
+        { project (", \"NFFT\": 4096"), "no fs" },
+        { project (", \"fs\": 0, \"NFFT\": 4096"), "fs 0" },
+        { project (", \"fs\": -48000, \"NFFT\": 4096"), "negative fs" },
+        { project (", \"fs\": 1e999, \"NFFT\": 4096"), "infinite fs" },
+        { project (", \"fs\": \"nan\", \"NFFT\": 4096"), "fs that reads as NaN" },
+        { project (ok, {}, {}, "\"numIIRs\": -1"), "negative numIIRs" },
+        { project (ok, {}, {}, "\"numUserValues\": -3"), "negative numUserValues" },
+        { project (ok, {}, {}, "\"numIIRs\": 2, \"type\": [6, 6], \"gain\": [1, 1], \"freq\": [100], \"q\": [1, 1]"),
+          "an IIR array too short" },
+        { project (ok, {}, {}, "\"numIIRs\": 1, \"type\": [6], \"gain\": [1, 2], \"freq\": [100], \"q\": [1]"),
+          "an IIR array too long" },
+        { project (ok, {}, {}, "\"numIIRs\": 1, \"gain\": [1], \"freq\": [100], \"q\": [1]"), "IIR types missing" },
+        { project (ok, {}, {}, "\"numUserValues\": 2, \"fi\": [1, 2], \"mag\": [0, 0]"), "user phases missing" },
+        { project (ok, "\"fileName\": \"m.frd\", \"fi\": [0, 1, 2], \"mag_i\": [1, 1], \"phi_i\": [0, 0, 0]"),
+          "measurement arrays of different lengths" },
+        { project (ok, {}, "\"targetMagnitude\": 3, \"userDefinedMagFreq\": [100, 200, 300], \"userDefinedMag\": [0, 1]"),
+          "user magnitude curve of different lengths" },
+        { project (ok, {}, "\"targetPhase\": 4, \"userDefinedPhiFreq\": [100], \"userDefinedPhi\": [0, 1]"),
+          "user phase curve of different lengths" },
+        { deep, "nested deeper than the parser's stack allows" },
+    };
+
+    for (const auto& [text, what] : cases)
+    {
+        DesignDocument design = elaborateDesign();
+        recalculate (design);
+        const DesignDocument before = design;
+
+        const auto failure = ProjectFile::read (design, text, "/p.firProj");
+        ASSERT_TRUE (failure.has_value()) << what;
+        EXPECT_EQ (failure->title, "Opening File") << what;
+        EXPECT_EQ (failure->text, "This is not a valid file.") << what;
+        test::expectSameSettings (design, before);
+        EXPECT_TRUE (test::sameBits (design.filterResponse.coefficients, before.filterResponse.coefficients)) << what;
+    }
+}
+
+TEST (ProjectFile, MissingFilesAndFoldersDoNotExist)
+{
+    ScratchFolder scratch;
+    for (const auto& file : { scratch.file ("missing.firProj"), scratch.folder, juce::File() })
+    {
+        DesignDocument design = elaborateDesign();
+        const DesignDocument before = design;
+        const auto failure = ProjectFile::load (design, file);
+        ASSERT_TRUE (failure.has_value());
+        EXPECT_EQ (failure->title, "Opening File");
+        EXPECT_EQ (failure->text, "File does not exist");
+        test::expectSameSettings (design, before);
+    }
+}
+
+TEST (ProjectFile, MissingKeysBecomeZeroAndLoadedValuesAreClampedToTheLength)
+{
+    DesignDocument design = elaborateDesign();
+    const auto text = project (", \"fs\": 48000, \"NFFT\": 1024",
+                               "\"shift\": -3000, \"windowLength\": 5000, \"windowType\": -2",
+                               "\"userDefinedMag\": [], \"userDefinedMagFreq\": []",
+                               "\"windowShift\": 99999, \"windowLength\": -5, \"type\": [1.9, -4, 1e30]");
+    ASSERT_FALSE (ProjectFile::read (design, text, "/p.firProj").has_value());
+
+    EXPECT_EQ (design.nfft, 1024u);
+    EXPECT_EQ (design.frequencyGrid.size(), 513u);
+    EXPECT_EQ (design.frequencyGrid[512], 24000.0);
+    EXPECT_EQ (design.timeAxis.size(), 1024u);
+    EXPECT_EQ (design.inputData.shift, -1024);
+    EXPECT_EQ (design.inputData.windowLength, 1024u);
+    EXPECT_EQ (design.inputData.windowType, 1);
+    EXPECT_EQ (design.filterResponse.windowShift, 1024);
+    EXPECT_EQ (design.filterResponse.windowLength, 1024u);
+    EXPECT_EQ (design.filterResponse.type, (IndexMatrix { 1, 0, std::numeric_limits<std::uint64_t>::max() }));
+
+    // Missing keys read as 0, not as the defaults.
+    EXPECT_EQ (design.inputData.refLevel, 0.0);
+    EXPECT_EQ (design.targetResponse.fmaxMagnitude, 0.0);
+    EXPECT_EQ (design.targetResponse.targetMagnitude, 0);
+    EXPECT_EQ (design.inputData.fileName, "");
+    EXPECT_EQ (design.projectFile, "/p.firProj");
+
+    // Empty user curves keep the placeholder: the curve counts as absent.
+    EXPECT_EQ (design.targetResponse.userDefinedMag, Matrix());
+    EXPECT_EQ (design.targetResponse.userDefinedMagFreq, Matrix());
+    EXPECT_EQ (design.inputData.fi, Matrix());
+}
+
+TEST (ProjectFile, ASinglePointMeasurementLoadsFlatAtTheLoadedLength)
+{
+    for (const char* fileName : { "", "/m.frd" })
+    {
+        DesignDocument design;
+        const auto text = project (", \"fs\": 48000, \"NFFT\": 8192",
+                                   "\"refLevel\": 80, \"fileName\": \"" + juce::String (fileName)
+                                       + "\", \"fi\": [100], \"mag_i\": [1], \"phi_i\": [0], \"windowLength\": 8192",
+                                   "", "\"windowLength\": 8192, \"filterType\": 1");
+        ASSERT_FALSE (ProjectFile::read (design, text, "/p.firProj").has_value());
+        ASSERT_EQ (design.inputData.impulseResponse.size(), 8192u);
+        EXPECT_EQ (design.inputData.impulseResponse[0], 1.0);
+
+        recalculate (design);
+        ASSERT_EQ (design.inputData.spectrum.size(), 4097u);
+        for (const auto& s : design.inputData.spectrum)
+            ASSERT_NEAR (std::abs (s), 1e4, 1e-6) << fileName;
+        for (const double c : design.filterResponse.coefficients)
+            ASSERT_TRUE (std::isfinite (c)) << fileName;
+    }
+}
+
+TEST (ProjectFile, SavingFailuresAreReportedAndKeepTheOldFile)
+{
+    ScratchFolder scratch;
+    const auto intoNothing = ProjectFile::save (DesignDocument(), scratch.file ("missing").getChildFile ("p.firProj"));
+    ASSERT_TRUE (intoNothing.has_value());
+    EXPECT_EQ (intoNothing->title, "Saving File");
+    EXPECT_TRUE (intoNothing->text.startsWith ("Could not open file for writing. ")) << intoNothing->text;
+
+    test::SmallFilesystem disk (256);
+    if (! disk.available())
+        GTEST_SKIP() << "mounting a tmpfs needs root";
+
+    const auto file = disk.folder().file ("p.firProj");
+    ASSERT_FALSE (ProjectFile::save (DesignDocument(), file).has_value());
+    const auto old = file.loadFileAsString();
+    disk.fill (0);
+
+    const auto failure = ProjectFile::save (elaborateDesign(), file);
+    ASSERT_TRUE (failure.has_value());
+    EXPECT_EQ (failure->title, "Saving File");
+    EXPECT_TRUE (failure->text.startsWith ("Could not write to file. ")) << failure->text;
+    EXPECT_EQ (file.loadFileAsString(), old);
+    EXPECT_EQ (disk.folder().fileNames(), juce::StringArray ("filler", "p.firProj"));
+}
+
+} // namespace
+} // namespace kelvo

@@ -1,0 +1,134 @@
+#include "io/TargetCsv.h"
+
+#include "IoFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kelvo
+{
+namespace
+{
+
+using test::ScratchFolder;
+
+struct CsvCase
+{
+    const char* what;
+    std::string text;
+    const char* delimiter;   // decoded
+    int unit;
+    Matrix frequencies, values;
+};
+
+TEST (TargetCsv, MagnitudeReaderKeepsColumnsOneAndTwoInDecibels)
+{
+    const CsvCase cases[] = {
+        { "header and two lines", "f,mag,phase\n100,0,0\n1000,-6,45\n", ",", 2, { 100, 1000 }, { 0, -6 } },
+        { "linear turned into dB, sign ignored", "100,0.5,0\n200,-0.5,0\n", ",", 1,
+          { 100, 200 }, { 20 * std::log10 (0.5), 20 * std::log10 (0.5) } },
+        { "blanks after the commas", "100, 3, 0\n1000, -6, 45\n", ",", 2, { 100, 1000 }, { 3, -6 } },
+        { "blank before a comma skips the line", "100 ,3,0\n1000,-6,45\n", ",", 2, { 1000 }, { -6 } },
+        { "file order, no sorting", "1000,-6,0\n100,0,0\n", ",", 2, { 1000, 100 }, { -6, 0 } },
+        { "two columns give no points", "100,0\n1000,-6\n", ",", 2, Matrix(), Matrix() },
+        { "tab delimiter", "100\t1\t0\n", "\t", 2, { 100 }, { 1 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto curve = parseMagnitudeCsv (c.text.data(), c.text.size(), c.delimiter, c.unit);
+        ASSERT_EQ (curve.frequencies.size(), c.frequencies.size()) << c.what;
+        EXPECT_EQ (curve.frequencies, c.frequencies) << c.what;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_DOUBLE_EQ (curve.values[i], c.values[i]) << c.what;
+        EXPECT_EQ (curve.values.rows(), 1u) << c.what;
+    }
+}
+
+TEST (TargetCsv, PhaseReaderKeepsColumnsOneAndThreeInDegrees)
+{
+    const double pi = juce::MathConstants<double>::pi;
+    const CsvCase cases[] = {
+        { "degrees", "f,mag,phase\n100,0,0\n1000,-6,45\n", ",", 1, { 100, 1000 }, { 0, 45 } },
+        { "radians turned into degrees", "100,0,1.5707963267948966\n200,0,-3.141592653589793\n", ",", 2,
+          { 100, 200 }, { 1.5707963267948966 / (2 * pi) * 360, -3.141592653589793 / (2 * pi) * 360 } },
+        { "unknown unit gives 0", "100,0,45\n", ",", 3, { 100 }, { 0 } },
+        { "all three columns checked", "100,x,45\n200,1,90\n", ",", 1, { 200 }, { 90 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto curve = parsePhaseCsv (c.text.data(), c.text.size(), c.delimiter, c.unit);
+        ASSERT_EQ (curve.frequencies.size(), c.frequencies.size()) << c.what;
+        EXPECT_EQ (curve.frequencies, c.frequencies) << c.what;
+        for (std::size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_DOUBLE_EQ (curve.values[i], c.values[i]) << c.what;
+    }
+}
+
+TEST (TargetCsv, EachReaderReplacesOnlyItsOwnCurve)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.write ("t.csv", std::string ("f,mag,phase\n100,0,0\n1000,-6,45\n"));
+
+    TargetResponse target;
+    target.userDefinedPhiFreq = Matrix { 1, 2, 3 };
+    target.userDefinedPhi = Matrix { 10, 20, 30 };
+
+    ASSERT_FALSE (readTargetMagnitudeCsv (target, file, ",", 2));
+    EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 100, 1000 }));
+    EXPECT_EQ (target.userDefinedMag, (Matrix { 0, -6 }));
+    EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 1, 2, 3 }));
+    EXPECT_EQ (target.userDefinedPhi, (Matrix { 10, 20, 30 }));
+
+    ASSERT_FALSE (readTargetPhaseCsv (target, file, ",", 1));
+    EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 100, 1000 }));
+    EXPECT_EQ (target.userDefinedPhi, (Matrix { 0, 45 }));
+    EXPECT_EQ (target.userDefinedMag, (Matrix { 0, -6 }));
+
+    // A file without data lines leaves the 1 x 1 zero, an absent curve.
+    const auto empty = scratch.write ("empty.csv", std::string ("f,mag\n100,0\n"));
+    ASSERT_FALSE (readTargetMagnitudeCsv (target, empty, ",", 2));
+    EXPECT_EQ (target.userDefinedMagFreq, Matrix());
+    EXPECT_EQ (target.userDefinedMag, Matrix());
+}
+
+TEST (TargetCsv, RefusedFilesStoreNothing)
+{
+    ScratchFolder scratch;
+    const auto device = test::makeUnopenableFile (scratch.file ("device"));
+    const std::pair<juce::File, const char*> cases[] = {
+        { scratch.file ("missing.csv"), "File does not exist" },
+        { scratch.folder, "File does not exist" },
+        { juce::File(), "File does not exist" },
+        { device, "Failed to open." },
+    };
+
+    for (const auto& [file, text] : cases)
+    {
+        if (juce::String (text) == "Failed to open." && file == juce::File())
+            continue; // no device without root
+
+        TargetResponse target;
+        target.userDefinedMagFreq = Matrix { 1, 2 };
+        target.userDefinedMag = Matrix { 3, 4 };
+        target.userDefinedPhiFreq = Matrix { 5, 6 };
+        target.userDefinedPhi = Matrix { 7, 8 };
+
+        for (const auto& failure : { readTargetMagnitudeCsv (target, file, ",", 2), readTargetPhaseCsv (target, file, ",", 1) })
+        {
+            ASSERT_TRUE (failure.has_value());
+            EXPECT_EQ (failure->title, "Importing CSV File");
+            EXPECT_EQ (failure->text, text);
+        }
+        EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 1, 2 }));
+        EXPECT_EQ (target.userDefinedMag, (Matrix { 3, 4 }));
+        EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 5, 6 }));
+        EXPECT_EQ (target.userDefinedPhi, (Matrix { 7, 8 }));
+    }
+}
+
+} // namespace
+} // namespace kelvo
