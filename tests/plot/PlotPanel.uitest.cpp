@@ -1,0 +1,410 @@
+#include "app/Palette.h"
+#include "plot/FigureGridComponent.h"
+#include "plot/PlotCurves.h"
+#include "plot/PlotPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace kelvo
+{
+namespace
+{
+
+// ---------------------------------------------------------------------------
+// Set-up of the six figures
+
+struct SetUpCase
+{
+    FigureComponent::XScale scale;
+    double xMin, xMax, yMin, yMax;
+    bool rightAxis;
+    const char *xLabel, *yLabelLeft, *yLabelRight;
+};
+
+const SetUpCase setUpCases[] {
+    { FigureComponent::linear, 0, 4096.0 / 48.0, -1, 1, false, "Time [ms]", "Level", "" },
+    { FigureComponent::logarithmic, 10, 24000, 40, 120, true, "Frequency [Hz]", "Magnitude [dB]", "Phase [rad/pi]" },
+    { FigureComponent::linear, 0, 4096.0 / 48.0, -1, 1, false, "Time [ms]", "Level", "" },
+    { FigureComponent::logarithmic, 10, 20000, -60, 20, true, "Frequency [Hz]", "Magnitude [dB]", "Phase [rad/pi]" },
+    { FigureComponent::linear, 0, 8192.0 / 48.0, -1, 1, false, "Time [ms]", "Level", "" },
+    { FigureComponent::logarithmic, 10, 20000, 40, 120, true, "Frequency [Hz]", "Magnitude [dB]", "Phase [rad/pi]" },
+};
+
+void expectLimits (const FigureComponent& f, double xMin, double xMax, double yMin, double yMax, int index)
+{
+    EXPECT_DOUBLE_EQ (f.xMin, xMin) << "figure " << index + 1;
+    EXPECT_DOUBLE_EQ (f.xMax, xMax) << "figure " << index + 1;
+    EXPECT_DOUBLE_EQ (f.yMin, yMin) << "figure " << index + 1;
+    EXPECT_DOUBLE_EQ (f.yMax, yMax) << "figure " << index + 1;
+
+    if (f.hasRightAxis)
+    {
+        EXPECT_EQ (f.y2Min, -1.0) << "figure " << index + 1;
+        EXPECT_EQ (f.y2Max, 1.0) << "figure " << index + 1;
+    }
+}
+
+TEST (PlotPanelSetUp, SixFiguresWithScalesLimitsAndLabelsInGridOrder)
+{
+    FigureGridComponent panel;
+    panel.setSize (1006, 768);
+
+    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
+    {
+        const auto& c = setUpCases[i];
+        const auto& f = panel.getFigure (i);
+
+        EXPECT_TRUE (f.isVisible());
+        EXPECT_EQ (f.getParentComponent(), &panel);
+        EXPECT_EQ (f.xScale, c.scale) << "figure " << i + 1;
+        expectLimits (f, c.xMin, c.xMax, c.yMin, c.yMax, i);
+        EXPECT_EQ (f.hasRightAxis, c.rightAxis) << "figure " << i + 1;
+        EXPECT_EQ (f.currentAxis, 0) << "figure " << i + 1;
+        EXPECT_EQ (f.xLabel, c.xLabel);
+        EXPECT_EQ (f.yLabelLeft, c.yLabelLeft);
+        EXPECT_EQ (f.yLabelRight, c.yLabelRight);
+        EXPECT_EQ (f.getNumCurves(), 0);
+
+        if (c.scale == FigureComponent::linear)
+        {
+            EXPECT_EQ (f.xTickStep, 10.0);
+            EXPECT_EQ (f.yTickStep, 0.5);
+            EXPECT_EQ (f.xGridStep, 10.0);
+            EXPECT_EQ (f.yGridStep, 0.125);
+            EXPECT_EQ (f.xTickValues.getFirst(), 0.0) << "ticks follow the linear scale";
+            EXPECT_EQ (f.yGridValues.size(), 17);
+        }
+
+        // Three rows and two columns of equal cells, 6 pixels apart.
+        EXPECT_EQ (f.getBounds(), juce::Rectangle<int> ((i % 2) * 506, (i / 2) * 258, 500, 252)) << "figure " << i + 1;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// updatePlots: which curves each figure holds
+
+struct ExpectedCurve
+{
+    const std::uint32_t* colour;  // palette entry
+    int axis;
+};
+
+using FigureCurves = std::vector<ExpectedCurve>;
+
+struct ConditionCase
+{
+    const char* name;
+    PlotViewOptions options;
+    int inputWindow, targetMagnitude, targetPhase, filterWindow;
+    std::array<FigureCurves, 6> expected;
+};
+
+namespace pal = palette;
+constexpr int L = 0, R = 1;
+
+const std::vector<ConditionCase> conditionCases {
+    { "everything shown", { true, true, false }, 2, 2, 2, 3,
+      { FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::orange3, R }, { &pal::blue6, L }, { &pal::orange6, L } },
+        FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::red3, R }, { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::blue6, L } } } },
+
+    { "no windows, no targets", { true, true, false }, 1, 1, 1, 1,
+      { FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::blue6, L } },
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::blue6, L } },
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::blue6, L } } } },
+
+    { "magnitudes only, filter window on", { true, false, false }, 1, 3, 2, 2,
+      { FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue6, L }, { &pal::orange6, L } },
+        FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue6, L } } } },
+
+    { "phases only", { false, true, true }, 3, 2, 4, 1,
+      { FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves { { &pal::blue3, R }, { &pal::orange3, R } },
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue3, R } },
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves { { &pal::blue3, R } } } },
+
+    { "both view toggles off", { false, false, false }, 2, 2, 2, 2,
+      { FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves {},
+        FigureCurves { { &pal::blue6, L }, { &pal::red6, L } },
+        FigureCurves {},
+        FigureCurves { { &pal::blue6, L } },
+        FigureCurves {} } },
+};
+
+DesignDocument designFor (const ConditionCase& c)
+{
+    DesignDocument d;
+    d.inputData.windowType = c.inputWindow;
+    d.targetResponse.targetMagnitude = c.targetMagnitude;
+    d.targetResponse.targetPhase = c.targetPhase;
+    d.filterResponse.windowType = c.filterWindow;
+    d.targetResponse.rangeFrequencies = { 100, 1000, 10000 };
+    d.targetResponse.rangeValues = { 1000, 1000, 1000 };
+    return d;
+}
+
+void checkCurves (const FigureGridComponent& panel, const ConditionCase& c)
+{
+    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
+    {
+        const auto& expected = c.expected[static_cast<std::size_t> (i)];
+        const auto& f = panel.getFigure (i);
+        ASSERT_EQ (f.getNumCurves(), static_cast<int> (expected.size())) << c.name << ", figure " << i + 1;
+
+        const auto* curve = f.curves.get();
+        for (std::size_t k = 0; k < expected.size(); ++k, curve = curve->next.get())
+        {
+            EXPECT_EQ (curve->colour.getARGB(), *expected[k].colour) << c.name << ", figure " << i + 1 << ", curve " << k;
+            EXPECT_EQ (curve->axis, expected[k].axis) << c.name << ", figure " << i + 1 << ", curve " << k;
+        }
+
+        EXPECT_EQ (f.currentAxis, 0) << "left axis selected again, figure " << i + 1;
+        EXPECT_FALSE (f.hold);
+        EXPECT_EQ (f.xScale, i % 2 == 0 ? FigureComponent::linear : FigureComponent::logarithmic);
+    }
+}
+
+class PlotPanelConditions : public ::testing::TestWithParam<ConditionCase>
+{
+protected:
+    void TearDown() override { pal::setPaletteScheme (true); }
+};
+
+TEST_P (PlotPanelConditions, FiguresHoldTheCurvesOfTheirConditionsInBothSchemes)
+{
+    const auto& c = GetParam();
+    const auto design = designFor (c);
+    FigureGridComponent panel;
+
+    // Start from figures that hold curves of every kind, so that nothing stale survives.
+    updatePlots (panel, designFor (conditionCases.front()), conditionCases.front().options, false);
+
+    updatePlots (panel, design, c.options, false);
+    checkCurves (panel, c);
+
+    pal::setPaletteScheme (false);
+    updatePlots (panel, design, c.options, false);
+    checkCurves (panel, c);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, PlotPanelConditions, ::testing::ValuesIn (conditionCases),
+                          [] (const auto& p) { return "case" + std::to_string (p.index); });
+
+TEST (PlotPanelColours, CurvesTakeTheLightAndTheDarkPaletteValues)
+{
+    const auto& c = conditionCases.front();
+    FigureGridComponent panel;
+    const std::array<juce::uint32, 4> lightFigure4 { 0xffb1cef0, 0xffeb999a, 0xff1e63b8, 0xffcb0712 };
+    const std::array<juce::uint32, 4> darkFigure4 { 0xff2f5392, 0xffcb0712, 0xff67a9ed, 0xffeb999a };
+    const std::array<juce::uint32, 4> lightFigure2 { 0xffb1cef0, 0xffffd69f, 0xff1e63b8, 0xfffb902d };
+    const std::array<juce::uint32, 4> darkFigure2 { 0xff2f5392, 0xfffb902d, 0xff67a9ed, 0xffffd69f };
+
+    auto colours = [&] (int index) {
+        std::array<juce::uint32, 4> result {};
+        auto* curve = panel.getFigure (index).curves.get();
+        for (std::size_t k = 0; k < 4 && curve != nullptr; ++k, curve = curve->next.get())
+            result[k] = curve->colour.getARGB();
+        return result;
+    };
+
+    pal::setPaletteScheme (false);
+    updatePlots (panel, designFor (c), c.options, false);
+    EXPECT_EQ (colours (1), darkFigure2);
+    EXPECT_EQ (colours (3), darkFigure4);
+
+    pal::setPaletteScheme (true);
+    updatePlots (panel, designFor (c), c.options, false);
+    EXPECT_EQ (colours (1), lightFigure2);
+    EXPECT_EQ (colours (3), lightFigure4);
+}
+
+// ---------------------------------------------------------------------------
+// updatePlots: the data of the curves
+
+DesignDocument designAt (double fs, std::uint64_t nfft)
+{
+    DesignDocument d;
+    d.fs = fs;
+    d.nfft = nfft;
+    d.rebuildGrid();
+
+    const auto n = static_cast<std::size_t> (nfft);
+    const auto bins = d.numBins();
+    auto ramp = [] (std::size_t size, double scale) {
+        Matrix m (1, size);
+        for (std::size_t i = 0; i < size; ++i)
+            m[i] = std::sin (scale * static_cast<double> (i + 1)) / static_cast<double> (i + 1);
+        return m;
+    };
+    auto spectrum = [] (std::size_t size, double delay) {
+        ComplexMatrix m (1, size);
+        for (std::size_t k = 0; k < size; ++k)
+            m[k] = std::polar (1.0 + static_cast<double> (k), -delay * static_cast<double> (k));
+        return m;
+    };
+
+    d.inputData.shiftedImpulseResponse = ramp (n, 0.3);
+    d.inputData.window = ramp (n, 0.01);
+    d.inputData.spectrum = spectrum (bins, 0.9);
+    d.filterResponse.impulseResponse = ramp (n, 0.7);
+    d.filterResponse.window = ramp (n, 0.02);
+    d.filterResponse.coefficients = ramp (n, 1.1);
+    d.filterResponse.response = spectrum (bins, 0.4);
+    d.filterResponse.windowedResponse = spectrum (bins, 1.3);
+    d.inputData.windowType = 2;
+    d.filterResponse.windowType = 2;
+    return d;
+}
+
+const Curve& curveOf (const FigureGridComponent& panel, int figure, int index)
+{
+    const auto* c = panel.getFigure (figure).curves.get();
+    for (int k = 0; k < index; ++k)
+        c = c->next.get();
+    return *c;
+}
+
+TEST (PlotPanelData, CurvesCarryTheDocumentsVectorsAndTheirDerivedQuantities)
+{
+    const auto design = designAt (44100, 4096);
+    FigureGridComponent panel;
+    updatePlots (panel, design, {}, true);
+
+    EXPECT_EQ (curveOf (panel, 0, 0).x, design.timeAxis);
+    EXPECT_EQ (curveOf (panel, 0, 0).y, design.inputData.shiftedImpulseResponse);
+    EXPECT_EQ (curveOf (panel, 0, 1).y, design.inputData.window);
+    EXPECT_EQ (curveOf (panel, 2, 0).y, design.filterResponse.impulseResponse);
+    EXPECT_EQ (curveOf (panel, 2, 1).y, design.filterResponse.window);
+
+    EXPECT_EQ (curveOf (panel, 1, 0).x, design.frequencyGrid);
+    EXPECT_EQ (curveOf (panel, 1, 0).y, phaseInPi (design.inputData.spectrum, false));
+    EXPECT_EQ (curveOf (panel, 1, 1).y, magnitudeDb (design.inputData.spectrum));
+    EXPECT_NEAR (curveOf (panel, 1, 1).y[9], 20.0 * std::log10 (10.0), 1e-12);
+    EXPECT_NEAR (curveOf (panel, 1, 0).y[1], -0.9 / std::numbers::pi, 1e-12);
+    EXPECT_EQ (curveOf (panel, 3, 1).y, phaseInPi (design.filterResponse.windowedResponse, false));
+    EXPECT_EQ (curveOf (panel, 3, 3).y, magnitudeDb (design.filterResponse.windowedResponse));
+
+    // Result response: the product of the input spectrum and the windowed filter response.
+    const auto& resultMagnitude = curveOf (panel, 5, 1).y;
+    const auto& resultPhase = curveOf (panel, 5, 0).y;
+    EXPECT_NEAR (resultMagnitude[3], 20.0 * std::log10 (16.0), 1e-9);
+    EXPECT_NEAR (resultPhase[1], -2.2 / std::numbers::pi, 1e-12);
+
+    // Result IR: 2 nfft samples on their own time axis; the last at 8191 / 44100 s.
+    const auto& result = curveOf (panel, 4, 0);
+    ASSERT_EQ (result.x.size(), 8192u);
+    ASSERT_EQ (result.y.size(), 8192u);
+    EXPECT_NEAR (result.x[8191], 185.7369614512, 1e-9);
+    EXPECT_EQ (result.x[0], 0.0);
+}
+
+TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
+{
+    const auto design = designAt (48000, 256);
+    FigureGridComponent panel;
+
+    auto largestJump = [] (const Matrix& p) {
+        double jump = 0;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            jump = std::max (jump, std::abs (p[i] - p[i - 1]));
+        return jump;
+    };
+
+    updatePlots (panel, design, { true, true, false }, false);
+    EXPECT_GT (largestJump (curveOf (panel, 1, 0).y), 1.5) << "wrapped from +1 to -1";
+
+    updatePlots (panel, design, { true, true, true }, false);
+    const auto& unwrapped = curveOf (panel, 1, 0).y;
+    EXPECT_NEAR (largestJump (unwrapped), 0.9 / std::numbers::pi, 1e-9);
+    EXPECT_NEAR (unwrapped[128], -0.9 * 128 / std::numbers::pi, 1e-9);
+}
+
+TEST (PlotPanelData, ResultImpulseResponseIsTheLinearConvolution)
+{
+    auto design = designAt (48000, 64);
+    const auto result = resultImpulseResponse (design);
+
+    const auto& in = design.inputData;
+    const auto& c = design.filterResponse.coefficients;
+    ASSERT_EQ (result.size(), 128u);
+
+    for (std::size_t n = 0; n < 128; ++n)
+    {
+        double expected = 0;
+        for (std::size_t k = 0; k < 64; ++k)
+            if (n >= k && n - k < 64)
+                expected += in.shiftedImpulseResponse[k] * in.window[k] * c[n - k];
+        EXPECT_NEAR (result[n], expected, 1e-6) << "sample " << n;
+    }
+}
+
+TEST (PlotPanelData, ZeroMagnitudeGivesMinusInfinity)
+{
+    const auto db = magnitudeDb ({ Complex (3, 4), Complex (0, 0), Complex (-1e-200, 0) });
+    EXPECT_NEAR (db[0], 20.0 * std::log10 (5.0), 1e-12);
+    EXPECT_TRUE (std::isinf (db[1]) && db[1] < 0);
+    EXPECT_NEAR (db[2], -4000.0, 1e-9);
+}
+
+// ---------------------------------------------------------------------------
+// updatePlots: axis limits
+
+TEST (PlotPanelLimits, LimitsFollowFsAndNfftOnlyWhenTheGridChanged)
+{
+    const auto design = designAt (44100, 8192);
+    FigureGridComponent panel;
+
+    updatePlots (panel, design, {}, false);
+    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
+    {
+        const auto& c = setUpCases[i];
+        expectLimits (panel.getFigure (i), c.xMin, c.xMax, c.yMin, c.yMax, i);
+    }
+
+    updatePlots (panel, design, {}, true);
+    const double T = 8192.0 / 44100.0 * 1000.0;
+    const double limits[6][4] { { 0, T, -1, 1 },          { 10, 22050, 40, 120 }, { 0, T, -1, 1 },
+                                { 10, 22050, -60, 20 },   { 0, 2 * T, -1, 1 },    { 10, 22050, 40, 120 } };
+    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
+    {
+        expectLimits (panel.getFigure (i), limits[i][0], limits[i][1], limits[i][2], limits[i][3], i);
+        EXPECT_EQ (panel.getFigure (i).currentAxis, 0);
+    }
+
+    // The ticks and grid follow the new limits: 0 .. 180 ms in steps of 10 on row 1.
+    EXPECT_EQ (panel.getFigure (0).xTickValues.size(), 19);
+    EXPECT_EQ (panel.getFigure (4).xTickValues.getLast(), 370.0);
+}
+
+TEST (PlotPanelLimits, IrLengthOf8192At48kHz)
+{
+    const auto design = designAt (48000, 8192);
+    FigureGridComponent panel;
+    updatePlots (panel, design, {}, true);
+
+    EXPECT_NEAR (panel.getFigure (0).xMax, 170.6666667, 1e-6);
+    EXPECT_NEAR (panel.getFigure (2).xMax, 170.6666667, 1e-6);
+    EXPECT_NEAR (panel.getFigure (4).xMax, 341.3333333, 1e-6);
+    for (int i : { 1, 3, 5 })
+        EXPECT_EQ (panel.getFigure (i).xMax, 24000.0);
+}
+
+} // namespace
+} // namespace kelvo
