@@ -20,7 +20,8 @@ Matrix unitImpulse (std::size_t n)
 void DesignDocument::rebuildGrid()
 {
     frequencyGrid = linspace (0.0, fs / 2.0, numBins());
-    timeAxis = linspace (0.0, static_cast<double> (nfft - 1), static_cast<std::size_t> (nfft)) / (fs / 1000.0);
+    // 1000 i / fs, formed as a project load forms it.
+    timeAxis = linspace (0.0, static_cast<double> (nfft - 1), static_cast<std::size_t> (nfft)) / fs * 1000.0;
 }
 
 void DesignDocument::setDefaults()
