@@ -1,0 +1,191 @@
+#include "io/DialogImportSetup.h"
+
+#include "app/Modal.h"
+#include "app/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvo
+{
+namespace
+{
+
+struct Settings
+{
+    int magnitudeUnit = 2, phaseUnit = 1;
+    juce::String delimiter { "\\t" };
+    double targetLevel = 80.0;
+    bool minimumPhase = false;
+};
+
+TEST (DialogImportSetup, HasItsControlsAtTheirPlaces)
+{
+    Settings s;
+    DialogImportSetup dialog (s.magnitudeUnit, s.phaseUnit, s.delimiter, &s.targetLevel, &s.minimumPhase);
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (0, 0, 204, 348));
+
+    const struct
+    {
+        juce::Component& child;
+        const char* text;
+        juce::Rectangle<int> bounds;
+    } children[] = {
+        { dialog.comboBoxMagnitudeUnits, "Decibels [dB]", { 12, 42, 180, 24 } },
+        { dialog.labelMagnitudeUnits, "Magnitude Units", { 12, 12, 180, 24 } },
+        { dialog.labelPhaseUnits, "Phase Units", { 12, 78, 180, 24 } },
+        { dialog.comboBoxPhaseUnits, "Degrees [\xc2\xb0]", { 12, 108, 180, 24 } },
+        { dialog.labelDelimiterHeader, "Delimiter", { 12, 144, 180, 24 } },
+        { dialog.labelDelimiter, "\\t", { 12, 174, 180, 24 } },
+        { dialog.textButtonOk, "OK", { 12, 312, 180, 24 } },
+        { dialog.labelTargetLevel, "Nominal Target Level", { 12, 210, 180, 24 } },
+        { dialog.sliderTargetLevel, "80.0dB", { 12, 240, 180, 24 } },
+        { dialog.toggleButtonMinimumPhase, "Import as Minimum Phase", { 12, 276, 180, 24 } },
+    };
+
+    for (const auto& c : children)
+    {
+        const auto name = c.child.getName();
+        EXPECT_EQ (c.child.getBounds(), c.bounds) << name;
+        EXPECT_TRUE (c.child.isVisible()) << name;
+        EXPECT_EQ (c.child.getParentComponent(), &dialog) << name;
+
+        juce::String text;
+        if (auto* label = dynamic_cast<juce::Label*> (&c.child))
+        {
+            text = label->getText();
+            EXPECT_EQ (label->getFont().getHeight(), 15.0f) << name;
+            EXPECT_EQ (label->getFont().getTypefaceStyle(), "Regular") << name;
+            EXPECT_EQ (label->findColour (juce::TextEditor::textColourId), juce::Colour (0xff000000)) << name;
+            EXPECT_EQ (label->findColour (juce::TextEditor::backgroundColourId), juce::Colour (0x00000000)) << name;
+            EXPECT_EQ (label->isEditableOnSingleClick(), label == &dialog.labelDelimiter) << name;
+        }
+        else if (auto* box = dynamic_cast<juce::ComboBox*> (&c.child))
+            text = box->getText();
+        else if (auto* button = dynamic_cast<juce::Button*> (&c.child))
+            text = button->getButtonText();
+        else if (auto* slider = dynamic_cast<juce::Slider*> (&c.child))
+            text = slider->getTextFromValue (slider->getValue());
+        EXPECT_EQ (text, juce::String::fromUTF8 (c.text)) << name;
+    }
+
+    EXPECT_EQ (dialog.comboBoxMagnitudeUnits.getItemText (0), "Linear");
+    EXPECT_EQ (dialog.comboBoxMagnitudeUnits.getItemId (0), 1);
+    EXPECT_EQ (dialog.comboBoxPhaseUnits.getItemText (1), "Radians [rad]");
+    EXPECT_EQ (dialog.comboBoxPhaseUnits.getItemId (1), 2);
+    EXPECT_FALSE (dialog.comboBoxPhaseUnits.isTextEditable());
+    EXPECT_EQ (dialog.labelDelimiter.getJustificationType(), juce::Justification (juce::Justification::centred));
+    EXPECT_EQ (dialog.labelPhaseUnits.getJustificationType(), juce::Justification (juce::Justification::centredLeft));
+    EXPECT_EQ (dialog.sliderTargetLevel.getMinimum(), 0.0);
+    EXPECT_EQ (dialog.sliderTargetLevel.getMaximum(), 200.0);
+    EXPECT_EQ (dialog.sliderTargetLevel.getInterval(), 0.1);
+    EXPECT_EQ (dialog.sliderTargetLevel.getSliderStyle(), juce::Slider::IncDecButtons);
+    EXPECT_EQ (dialog.sliderTargetLevel.getTextBoxPosition(), juce::Slider::TextBoxLeft);
+    EXPECT_EQ (dialog.sliderTargetLevel.getTextBoxWidth(), 80);
+    EXPECT_EQ (dialog.sliderTargetLevel.getTextBoxHeight(), 20);
+    EXPECT_TRUE (dialog.sliderTargetLevel.isTextBoxEditable());
+}
+
+TEST (DialogImportSetup, TakesItsColoursFromThePaletteWhenBuilt)
+{
+    const auto savedOutline = palette::outline, savedBackground = palette::background;
+    const auto savedAccent = palette::accent, savedAccentText = palette::accentText;
+    palette::outline = 0xff010203;
+    palette::background = 0xff040506;
+    palette::accent = 0xff070809;
+    palette::accentText = 0xff0a0b0c;
+
+    Settings s;
+    DialogImportSetup dialog (s.magnitudeUnit, s.phaseUnit, s.delimiter, nullptr, nullptr);
+
+    palette::outline = savedOutline;
+    palette::background = savedBackground;
+    palette::accent = savedAccent;
+    palette::accentText = savedAccentText;
+
+    EXPECT_EQ (dialog.labelDelimiter.findColour (juce::Label::outlineColourId), juce::Colour (0xff010203));
+    EXPECT_EQ (dialog.labelDelimiter.findColour (juce::Label::backgroundColourId), juce::Colour (0xff040506));
+    for (const auto id : { juce::TextButton::buttonColourId, juce::TextButton::buttonOnColourId })
+        EXPECT_EQ (dialog.textButtonOk.findColour (id), juce::Colour (0xff070809));
+    for (const auto id : { juce::TextButton::textColourOffId, juce::TextButton::textColourOnId })
+        EXPECT_EQ (dialog.textButtonOk.findColour (id), juce::Colour (0xff0a0b0c));
+}
+
+TEST (DialogImportSetup, WritesEveryChangeThroughAtOnce)
+{
+    Settings s;
+    s.magnitudeUnit = 1;
+    s.phaseUnit = 2;
+    s.delimiter = ",";
+    s.targetLevel = 95.5;
+    s.minimumPhase = true;
+    DialogImportSetup dialog (s.magnitudeUnit, s.phaseUnit, s.delimiter, &s.targetLevel, &s.minimumPhase);
+
+    // The controls show the caller's settings.
+    EXPECT_EQ (dialog.comboBoxMagnitudeUnits.getSelectedId(), 1);
+    EXPECT_EQ (dialog.comboBoxPhaseUnits.getSelectedId(), 2);
+    EXPECT_EQ (dialog.labelDelimiter.getText(), ",");
+    EXPECT_EQ (dialog.sliderTargetLevel.getValue(), 95.5);
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.getToggleState());
+
+    dialog.comboBoxMagnitudeUnits.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (s.magnitudeUnit, 2);
+    dialog.comboBoxPhaseUnits.setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (s.phaseUnit, 1);
+    dialog.labelDelimiter.setText ("; ", juce::sendNotificationSync);
+    EXPECT_EQ (s.delimiter, "; ");
+    dialog.sliderTargetLevel.setValue (60.3, juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (s.targetLevel, 60.3);
+    dialog.toggleButtonMinimumPhase.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (s.minimumPhase);
+
+    EXPECT_EQ (requestedDialogResult (dialog), 0);
+    dialog.buttonClicked (&dialog.textButtonOk);
+    EXPECT_EQ (requestedDialogResult (dialog), 1);
+}
+
+TEST (DialogImportSetup, WithoutLevelAndOptionTheirControlsAreHiddenAndInert)
+{
+    Settings s;
+    DialogImportSetup dialog (s.magnitudeUnit, s.phaseUnit, s.delimiter, nullptr, nullptr);
+
+    EXPECT_FALSE (dialog.labelTargetLevel.isVisible());
+    EXPECT_FALSE (dialog.sliderTargetLevel.isVisible());
+    EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isVisible());
+    EXPECT_TRUE (dialog.labelDelimiter.isVisible());
+
+    dialog.sliderTargetLevel.setValue (10.0, juce::sendNotificationSync);
+    dialog.toggleButtonMinimumPhase.setToggleState (true, juce::sendNotificationSync);
+    dialog.labelDelimiter.setText (",", juce::sendNotificationSync);
+    EXPECT_EQ (s.delimiter, ",");
+    EXPECT_EQ (s.targetLevel, 80.0);
+    EXPECT_FALSE (s.minimumPhase);
+}
+
+TEST (DialogImportSetup, PaintsTheAlertBackgroundOverItsOwnColour)
+{
+    Settings s;
+    DialogImportSetup dialog (s.magnitudeUnit, s.phaseUnit, s.delimiter, nullptr, nullptr);
+
+    juce::LookAndFeel_V4 lookAndFeel;
+    const auto translucent = juce::Colour (0x80ffffff);
+    lookAndFeel.setColour (juce::AlertWindow::backgroundColourId, translucent);
+    dialog.setLookAndFeel (&lookAndFeel);
+
+    juce::Image image (juce::Image::ARGB, dialog.getWidth(), dialog.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        dialog.paintEntireComponent (g, true);
+    }
+    dialog.setLookAndFeel (nullptr);
+
+    // A corner outside every child: the translucent white over 0xff323e44.
+    const auto expected = juce::Colour (0xff323e44).interpolatedWith (juce::Colours::white, 128.0f / 255.0f);
+    const auto pixel = image.getPixelAt (200, 2);
+    EXPECT_EQ (pixel.getAlpha(), 255);
+    EXPECT_NEAR (pixel.getRed(), expected.getRed(), 2);
+    EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 2);
+    EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 2);
+}
+
+} // namespace
+} // namespace kelvo
