@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -277,9 +278,11 @@ ComplexMatrix foldCepstrum (const ComplexMatrix& c)
 ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
 {
     // The steps floor, log, ifft, fold, fft and exp, run in place on one
-    // buffer: the magnitude of each element is computed once and serves both
-    // the floor and the logarithm, and the inverse transform's 1 / size is
-    // applied while folding.
+    // buffer. Magnitudes are compared and logged through their squares,
+    // which avoids a hypot per element: ln|z| = ln (|z|^2) / 2 wherever the
+    // square is a normal number, and the few elements whose square lies
+    // within rounding of the floor's square are decided by hypot itself. The
+    // inverse transform's 1 / size is applied while folding.
     const std::size_t n = positions (X);
     ComplexMatrix result (1, n);
 
@@ -289,30 +292,49 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
     const Complex* in = X.data();
     Complex* buffer = result.data();
 
-    double largest = 0.0;
+    // The largest magnitude, found as magnitudeFloor finds it: the first
+    // element, replaced only by a strictly greater one.
+    std::size_t largestAt = 0;
+    double largestSquare = 0.0;
 
     for (std::size_t k = 0; k < n; ++k)
     {
-        const double magnitude = std::hypot (in[k].real(), in[k].imag());
-        buffer[k] = Complex (magnitude, 0.0);
+        const double re = in[k].real(), im = in[k].imag();
+        const double square = re * re + im * im;
+        buffer[k] = Complex (square, 0.0);
 
-        if (k == 0 || magnitude > largest)
-            largest = magnitude;
+        if (k == 0 || square > largestSquare)
+            largestSquare = square, largestAt = k;
     }
 
     constexpr double floorDb = -100.0;
+    const double largest = std::hypot (in[largestAt].real(), in[largestAt].imag());
     const bool floored = largest != 0.0;
     const double threshold = largest * std::pow (10.0, floorDb / 20.0);
+    const double thresholdSquare = threshold * threshold;
+    const double surelyBelow = thresholdSquare * (1.0 - 1e-12), surelyAbove = thresholdSquare * (1.0 + 1e-12);
     const double logThreshold = std::log (threshold);
 
     for (std::size_t k = 0; k < n; ++k)
     {
-        const double magnitude = buffer[k].real();
+        const double re = in[k].real(), im = in[k].imag();
+        const double square = buffer[k].real();
+        bool below = false;
 
-        if (floored && magnitude < threshold)
+        if (floored)
+        {
+            if (square < surelyBelow)
+                below = true;
+            else if (! (square > surelyAbove))
+                below = std::hypot (re, im) < threshold;
+        }
+
+        if (below)
             buffer[k] = Complex (logThreshold, 0.0);
+        else if (std::isnormal (square) && square < std::numeric_limits<double>::max())
+            buffer[k] = Complex (0.5 * std::log (square), std::atan2 (im, re));
         else
-            buffer[k] = Complex (std::log (magnitude), std::atan2 (in[k].imag(), in[k].real()));
+            buffer[k] = Complex (std::log (std::hypot (re, im)), std::atan2 (im, re));
     }
 
     const std::size_t size = transformSize (n);

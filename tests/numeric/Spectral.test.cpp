@@ -412,18 +412,32 @@ TEST (ToMinimumPhase, RealImpulseResponseKeepsMagnitudeAndConcentratesEnergy)
     EXPECT_LT (imaginary, 1e-10);
 }
 
-// The one pass over a single buffer gives what the separate steps give.
+// The one pass over a single buffer gives what the separate steps give,
+// including the floor's decision for elements right at the floor.
 TEST (ToMinimumPhase, EqualsTheComposedSteps)
 {
     for (std::size_t n : { 1u, 2u, 3u, 6u, 513u, 1024u })
     {
         SCOPED_TRACE ("n = " + std::to_string (n));
         auto x = randomSignal (n, unsigned (n));
-        if (n > 3)
-            x[n / 3] = Complex (1e-9, -1e-9); // below the floor
+        if (n > 4)
+        {
+            x[0] = Complex (1000.0, 0.0); // the largest magnitude
+            const double threshold = 1000.0 * std::pow (10.0, -100.0 / 20.0);
+            x[1] = Complex (0.0, threshold);                                 // at the floor: kept
+            x[2] = Complex (0.0, std::nextafter (threshold, 0.0));          // just below: floored
+            x[3] = Complex (-1e-9, 1e-9);                                    // far below
+            x[4] = Complex (std::numeric_limits<double>::min(), 0.0);       // tiny
+        }
 
         const auto composed = exp (fft (foldCepstrum (ifft (log (magnitudeFloor (x, -100.0)), n)), n));
-        EXPECT_EQ (toMinimumPhase (x), composed);
+        const auto result = toMinimumPhase (x);
+        ASSERT_EQ (result.size(), composed.size());
+
+        double scale = 0.0;
+        for (auto v : composed)
+            scale = std::max (scale, std::abs (v));
+        EXPECT_LT (largestDifference (result, composed), 1e-12 * scale);
     }
 }
 
