@@ -1,0 +1,223 @@
+// The three "Define" buttons: which dialog or import each opens for which
+// combo box value, with which options, and which results recalculate.
+#include "designPanelFixture.h"
+
+#include "app/DialogTargetMagnitude.h"
+#include "app/DialogTargetPhase.h"
+#include "numeric/Operations.h"
+#include "userfilter/FilterComponent.h"
+
+#include <string>
+
+namespace kelvo::test
+{
+namespace
+{
+
+class DesignPanelDefine : public DesignPanelTest
+{
+protected:
+    void expectPanelDialogOptions (const RunDialog& dialog, int width, int height)
+    {
+        EXPECT_EQ (dialog.width, width);
+        EXPECT_EQ (dialog.height, height);
+        EXPECT_EQ (dialog.background, panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId));
+        EXPECT_TRUE (dialog.escapeKeyCloses);
+        EXPECT_TRUE (dialog.nativeTitleBar);
+        EXPECT_TRUE (dialog.resizable);
+        EXPECT_FALSE (dialog.cornerResizer);
+    }
+};
+
+// The filter definition dialog edits the document's filter in place: an
+// edit made in it stays whatever the result, and only OK recalculates.
+class DesignPanelFilterDialog : public DesignPanelDefine, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P (DesignPanelFilterDialog, EditsTheDocumentsFilterAndRecalculatesOnlyOnOk)
+{
+    const int result = GetParam();
+    panel.comboBoxFilter.setSelectedId (2, juce::sendNotificationSync);
+    ASSERT_TRUE (panel.textButtonDefineFilter.isEnabled());
+
+    bool sawContent = false;
+    scripted.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        auto* dialog = dynamic_cast<FilterComponent*> (&content);
+        if (dialog == nullptr)
+            return 0;
+        sawContent = true;
+        EXPECT_EQ (dialog->filterResponse, &panel.design.filterResponse);
+        EXPECT_EQ (&content.getLookAndFeel(), &panel.getLookAndFeel());
+        dialog->buttonClicked (dialog->textButtonAddFr.get());
+        return result;
+    };
+    startRecording();
+
+    panel.buttonClicked (&panel.textButtonDefineFilter);
+
+    ASSERT_EQ (scripted.dialogs.size(), 1u);
+    EXPECT_EQ (scripted.dialogs[0].title, "Filter Response");
+    expectPanelDialogOptions (scripted.dialogs[0], 1024, 768);
+    EXPECT_TRUE (sawContent);
+    EXPECT_EQ (panel.design.filterResponse.numUserValues, 1);
+    EXPECT_EQ (notifications(), result != 0 ? std::vector<bool> { true } : std::vector<bool> {});
+}
+
+INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelFilterDialog, ::testing::Values (1, 0));
+
+// A target dialog opens for every target other than "User Defined"; only a
+// non-zero result recalculates.
+struct TargetDialogCase
+{
+    bool magnitude;
+    int comboId;
+    int result;
+};
+
+class DesignPanelTargetDialog : public DesignPanelDefine, public ::testing::WithParamInterface<TargetDialogCase>
+{
+};
+
+TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
+{
+    const auto& c = GetParam();
+    auto& combo = c.magnitude ? panel.comboBoxTargetMagnitude : panel.comboBoxTargetPhase;
+    auto& button = c.magnitude ? panel.textButtonDefineTargetMagnitude : panel.textButtonDefineTargetPhase;
+    combo.setSelectedId (c.comboId, juce::sendNotificationSync);
+
+    auto& target = panel.design.targetResponse;
+    target.nominalTargetLevel = 85.5;
+    target.limitBoostCut = 6.5;
+    target.fminMagnitude = 200.0;
+    target.fmaxMagnitude = 8000.0;
+    target.fminPhase = 300.0;
+    target.fmaxPhase = 9000.0;
+
+    bool sawContent = false;
+    scripted.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        if (auto* dialog = dynamic_cast<DialogTargetMagnitude*> (&content))
+        {
+            sawContent = c.magnitude;
+            EXPECT_EQ (dialog->targetResponse, &target);
+            EXPECT_EQ (dialog->sliderNominalTargetLevel->getValue(), 85.5);
+            EXPECT_EQ (dialog->sliderBoostCutLimit->getValue(), 6.5);
+            EXPECT_EQ (dialog->sliderFMin->getValue(), 200.0);
+            EXPECT_EQ (dialog->sliderFMax->getValue(), 8000.0);
+        }
+        else if (auto* phaseDialog = dynamic_cast<DialogTargetPhase*> (&content))
+        {
+            sawContent = ! c.magnitude;
+            EXPECT_EQ (phaseDialog->targetResponse, &target);
+            EXPECT_EQ (phaseDialog->sliderFMin->getValue(), 300.0);
+            EXPECT_EQ (phaseDialog->sliderFMax->getValue(), 9000.0);
+            EXPECT_EQ (phaseDialog->frequencies, panel.design.frequencyGrid);
+            EXPECT_EQ (phaseDialog->inputPhase, angle (panel.design.inputData.spectrum));
+            // The crossings were computed before the dialog was shown.
+            EXPECT_EQ (phaseDialog->labelF1->getText(), juce::String (phaseDialog->f1, 2));
+            EXPECT_EQ (phaseDialog->labelF4->getText(), juce::String (phaseDialog->f4, 2));
+        }
+        EXPECT_EQ (&content.getLookAndFeel(), &panel.getLookAndFeel());
+        return c.result;
+    };
+    startRecording();
+
+    panel.buttonClicked (&button);
+
+    ASSERT_EQ (scripted.dialogs.size(), 1u);
+    EXPECT_EQ (scripted.dialogs[0].title, c.magnitude ? "Target Magnitude" : "Target Phase");
+    expectPanelDialogOptions (scripted.dialogs[0], 320, 200);
+    EXPECT_TRUE (sawContent);
+    EXPECT_TRUE (scripted.choosers.empty());
+    EXPECT_EQ (notifications(), c.result != 0 ? std::vector<bool> { true } : std::vector<bool> {});
+}
+
+INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelTargetDialog,
+                          ::testing::Values (TargetDialogCase { true, 2, 1 },   // Flat, OK
+                                             TargetDialogCase { true, 2, 0 },   // Flat, Cancel
+                                             TargetDialogCase { false, 2, 1 },  // Phase = 0, OK
+                                             TargetDialogCase { false, 3, 1 },  // Phase = Min, OK
+                                             TargetDialogCase { false, 3, 0 })); // Phase = Min, Cancel
+
+// "User Defined" reads a curve from a CSV file instead of opening a dialog.
+class DesignPanelCsvTarget : public DesignPanelDefine, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void selectUserDefined()
+    {
+        if (GetParam())
+            panel.comboBoxTargetMagnitude.setSelectedId (3, juce::sendNotificationSync);
+        else
+            panel.comboBoxTargetPhase.setSelectedId (4, juce::sendNotificationSync);
+    }
+
+    void clickDefine()
+    {
+        panel.buttonClicked (GetParam() ? &panel.textButtonDefineTargetMagnitude
+                                        : &panel.textButtonDefineTargetPhase);
+    }
+};
+
+TEST_P (DesignPanelCsvTarget, CancelledChooserRecalculatesOnceAndKeepsTheCurves)
+{
+    selectUserDefined();
+    auto& target = panel.design.targetResponse;
+    target.userDefinedMagFreq = Matrix { 100.0, 1000.0 };
+    target.userDefinedMag = Matrix { 0.0, -6.0 };
+    target.userDefinedPhiFreq = Matrix { 50.0, 500.0 };
+    target.userDefinedPhi = Matrix { 10.0, 20.0 };
+    const auto before = target;
+    scripted.fileAnswers.push_back (juce::File());
+    startRecording();
+
+    clickDefine();
+
+    ASSERT_EQ (scripted.choosers.size(), 1u);
+    EXPECT_EQ (scripted.choosers[0].title, "Select CSV file...");
+    EXPECT_EQ (scripted.choosers[0].patterns, "*.csv");
+    EXPECT_FALSE (scripted.choosers[0].save);
+    EXPECT_TRUE (scripted.dialogs.empty());
+    EXPECT_EQ (target.userDefinedMagFreq, before.userDefinedMagFreq);
+    EXPECT_EQ (target.userDefinedMag, before.userDefinedMag);
+    EXPECT_EQ (target.userDefinedPhiFreq, before.userDefinedPhiFreq);
+    EXPECT_EQ (target.userDefinedPhi, before.userDefinedPhi);
+    EXPECT_EQ (notifications(), std::vector<bool> { true });
+}
+
+TEST_P (DesignPanelCsvTarget, PickedFileIsReadIntoItsOwnCurveAndRecalculated)
+{
+    selectUserDefined();
+    const juce::TemporaryFile csv (".csv");
+    ASSERT_TRUE (csv.getFile().replaceWithText ("f,mag,phase\n100,0,0\n1000,-6,45\n"));
+    scripted.fileAnswers.push_back (csv.getFile());
+    startRecording();
+
+    clickDefine();
+
+    ASSERT_EQ (scripted.dialogs.size(), 1u);
+    EXPECT_EQ (scripted.dialogs[0].title, "Import Setup");
+    const auto& target = panel.design.targetResponse;
+    if (GetParam())
+    {
+        EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 100.0, 1000.0 }));
+        EXPECT_EQ (target.userDefinedMag, (Matrix { 0.0, -6.0 }));
+    }
+    else
+    {
+        EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 100.0, 1000.0 }));
+        EXPECT_EQ (target.userDefinedPhi, (Matrix { 0.0, 45.0 }));
+    }
+    EXPECT_EQ (notifications(), std::vector<bool> { true });
+}
+
+std::string curveName (const ::testing::TestParamInfo<bool>& curve)
+{
+    return curve.param ? "Magnitude" : "Phase";
+}
+
+INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelCsvTarget, ::testing::Bool(), curveName);
+
+} // namespace
+} // namespace kelvo::test
