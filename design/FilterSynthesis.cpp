@@ -1,5 +1,7 @@
 #include "design/FilterSynthesis.h"
 
+#include "design/RowBuffer.h"
+#include "design/TimeOrigin.h"
 #include "design/TimeWindows.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
@@ -27,41 +29,39 @@ void synthesizeFilter (DesignDocument& design)
     const ComplexMatrix x = ifft (H, n);
 
     // Real part; the ordinary design moves time zero from sample 0 to n/2.
-    Matrix impulseResponse (1, n);
+    Matrix& impulseResponse = filter.impulseResponse;
+    makeRow (impulseResponse, n);
     for (std::size_t i = 0; i < n; ++i)
-        impulseResponse[i] = x[filter.minimumPhase ? i : (i + half) % n].real();
+        impulseResponse[i] = x[filter.minimumPhase ? i : halfTurn (i, half, n)].real();
 
     const auto shift = static_cast<long long> (filter.windowShift);
     switch (filter.windowType)
     {
         case WindowType::hann:
-            filter.window = placedHannWindow (n, filter.windowLength, shift);
+            placeHannWindow (filter.window, n, filter.windowLength, shift);
             break;
         case WindowType::hannHalf:
-            filter.window = hannFadeOutWindow (n, filter.windowLength, static_cast<long long> (half) + shift);
+            placeHannFadeOut (filter.window, n, filter.windowLength, static_cast<long long> (half) + shift);
             break;
         default:
-            filter.window = ones (1, n);
+            fillOnes (filter.window, n);
             break;
     }
 
     // Coefficients, and the transform input with time zero back at sample 0
     // so that the windowed response carries no delay of n/2 samples.
-    Matrix coefficients (1, n);
+    makeRow (filter.coefficients, n);
     ComplexMatrix shifted (1, n);
     for (std::size_t i = 0; i < n; ++i)
     {
-        coefficients[i] = filter.window[i] * impulseResponse[i];
-        shifted[filter.minimumPhase ? i : (i + half) % n] = Complex (coefficients[i], 0.0);
+        const double c = filter.window[i] * impulseResponse[i];
+        filter.coefficients[i] = c;
+        shifted[filter.minimumPhase ? i : halfTurn (i, half, n)] = Complex (c, 0.0);
     }
 
     const ComplexMatrix E = fft (shifted, n);
-    ComplexMatrix windowedResponse (1, half + 1);
-    std::copy (E.begin(), E.begin() + static_cast<std::ptrdiff_t> (half + 1), windowedResponse.begin());
-
-    filter.impulseResponse = std::move (impulseResponse);
-    filter.coefficients = std::move (coefficients);
-    filter.windowedResponse = std::move (windowedResponse);
+    makeRow (filter.windowedResponse, half + 1);
+    std::copy (E.begin(), E.begin() + static_cast<std::ptrdiff_t> (half + 1), filter.windowedResponse.begin());
 }
 
 } // namespace kelvo

@@ -1,9 +1,12 @@
 #include "design/MeasurementPreparation.h"
 
+#include "design/RowBuffer.h"
+#include "design/TimeOrigin.h"
 #include "design/TimeWindows.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo
@@ -28,17 +31,28 @@ std::size_t peakPosition (const Matrix& x)
     }
     return peak;
 }
+
+// circshift (x, shift) into out: sample i moves to i + shift, around the buffer.
+void circularShift (Matrix& out, const Matrix& x, long long shift)
+{
+    const auto n = x.size();
+    makeRow (out, n);
+    if (n == 0)
+        return;
+    // A shift of whole turns of the buffer changes nothing.
+    const auto turn = static_cast<long long> (n);
+    const auto k = static_cast<std::size_t> (((shift % turn) + turn) % turn);
+    std::copy (x.begin(), x.end() - k, out.begin() + k);
+    std::copy (x.end() - k, x.end(), out.begin());
+}
 } // namespace
 
 void prepareMeasurement (DesignDocument& design)
 {
     auto& in = design.inputData;
     const auto n = static_cast<std::size_t> (design.nfft);
-    const auto irLength = static_cast<long long> (in.impulseResponse.size());
 
-    // A shift of whole turns of the buffer changes nothing.
-    const long long shift = irLength > 0 ? static_cast<long long> (in.shift) % irLength : 0;
-    in.shiftedImpulseResponse = circshift (in.impulseResponse, shift);
+    circularShift (in.shiftedImpulseResponse, in.impulseResponse, in.shift);
     const Matrix& shifted = in.shiftedImpulseResponse;
 
     const auto peak = static_cast<long long> (peakPosition (shifted));
@@ -47,13 +61,13 @@ void prepareMeasurement (DesignDocument& design)
     switch (in.windowType)
     {
         case WindowType::hann:
-            in.window = placedHannWindow (n, length, peak + 1 - static_cast<long long> (length / 2));
+            placeHannWindow (in.window, n, length, peak + 1 - static_cast<long long> (length / 2));
             break;
         case WindowType::hannHalf:
-            in.window = hannFadeOutWindow (n, length, peak);
+            placeHannFadeOut (in.window, n, length, peak);
             break;
         default:
-            in.window = ones (1, n);
+            fillOnes (in.window, n);
             break;
     }
 
@@ -63,17 +77,16 @@ void prepareMeasurement (DesignDocument& design)
     ComplexMatrix gated (1, n);
     for (std::size_t j = 0; j < n; ++j)
     {
-        const std::size_t i = centred ? (j + half) % n : j;
+        const std::size_t i = centred ? halfTurn (j, half, n) : j;
         if (i < shifted.size())
             gated[j] = Complex (in.window[i] * shifted[i], 0.0);
     }
 
     const ComplexMatrix X = fft (gated, n);
     const double level = std::pow (10.0, in.refLevel / 20.0);
-    ComplexMatrix spectrum (1, half + 1);
+    makeRow (in.spectrum, half + 1);
     for (std::size_t k = 0; k <= half; ++k)
-        spectrum[k] = X[k] * level;
-    in.spectrum = std::move (spectrum);
+        in.spectrum[k] = X[k] * level;
 }
 
 } // namespace kelvo

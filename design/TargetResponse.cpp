@@ -1,6 +1,7 @@
 #include "design/TargetResponse.h"
 
 #include "design/IntervalSearch.h"
+#include "design/RowBuffer.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
 
@@ -99,7 +100,9 @@ void computeTarget (DesignDocument& design)
     const std::size_t N = std::min (grid.size(), S.size());
     const double a = std::pow (10.0, in.refLevel / 20.0);
 
-    ComplexMatrix T = S;
+    // Copy assignments keep the storage of the previous recalculation.
+    ComplexMatrix& T = t.target;
+    T = S;
     t.rangeValues = S;
 
     const bool noTarget = t.targetMagnitude == 1 && t.targetPhase == 1;
@@ -167,7 +170,8 @@ void computeTarget (DesignDocument& design)
 
         std::size_t count = 0;
         for (std::size_t k = 0; k < N; ++k)
-            count += inTargetRange (grid[k]) ? 1 : 0;
+            if (inTargetRange (grid[k]))
+                ++count;
 
         Matrix rangeFrequencies (1, std::max<std::size_t> (count, 1), 0.0);
         ComplexMatrix rangeValues (1, std::max<std::size_t> (count, 1));
@@ -187,7 +191,8 @@ void computeTarget (DesignDocument& design)
     // The correction. A bin where the measured spectrum is exactly zero cannot
     // be corrected: it is left alone (1) instead of becoming NaN, which the
     // inverse transform would spread over every coefficient.
-    ComplexMatrix correction (1, N);
+    ComplexMatrix& correction = filter.correction;
+    makeRow (correction, N);
     for (std::size_t k = 0; k < N; ++k)
         correction[k] = S[k] == Complex (0.0, 0.0) ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
 
@@ -211,9 +216,6 @@ void computeTarget (DesignDocument& design)
                 c *= down / std::abs (c);
         }
     }
-
-    t.target = std::move (T);
-    filter.correction = std::move (correction);
 }
 
 } // namespace kelvo

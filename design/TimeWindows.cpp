@@ -1,5 +1,7 @@
 #include "design/TimeWindows.h"
 
+#include "design/RowBuffer.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +20,17 @@ double hannSample (double i, double length)
 }
 } // namespace
 
-Matrix placedHannWindow (std::size_t n, std::uint64_t length, long long start)
+void fillOnes (Matrix& window, std::size_t n)
 {
-    Matrix window (1, n, 0.0);
+    makeRow (window, n);
+    std::fill (window.begin(), window.end(), 1.0);
+}
+
+void placeHannWindow (Matrix& window, std::size_t n, std::uint64_t length, long long start)
+{
+    makeRow (window, n);
+    std::fill (window.begin(), window.end(), 0.0);
+
     // Only the first n samples of the Hann window take part (hann (0) is one sample).
     const auto used = static_cast<long long> (std::min<std::uint64_t> (std::max<std::uint64_t> (length, 1), n));
     const auto size = static_cast<long long> (n);
@@ -29,27 +39,24 @@ Matrix placedHannWindow (std::size_t n, std::uint64_t length, long long start)
 
     for (long long j = first; j < last; ++j)
         window[static_cast<std::size_t> (j)] = hannSample (static_cast<double> (j - start), static_cast<double> (length));
-
-    return window;
 }
 
-Matrix hannFadeOutWindow (std::size_t n, std::uint64_t length, long long start)
+void placeHannFadeOut (Matrix& window, std::size_t n, std::uint64_t length, long long start)
 {
-    Matrix window (1, n, 0.0);
+    makeRow (window, n);
     const auto size = static_cast<long long> (n);
     const long long fadeStart = std::clamp (start, 0LL, size);
-    std::fill (window.begin(), window.begin() + fadeStart, 1.0);
 
     // The falling half: hann (2 length) from index length - 1 to 2 length - 1.
     const auto fadeLength = static_cast<long long> (std::min<std::uint64_t> (length, n)) + 1;
     const long long fadeEnd = std::min (fadeStart + fadeLength, size);
     const double full = 2.0 * static_cast<double> (length);
 
+    std::fill (window.begin(), window.begin() + fadeStart, 1.0);
     for (long long j = fadeStart; j < fadeEnd; ++j)
         window[static_cast<std::size_t> (j)] =
             length == 0 ? 0.0 : hannSample (static_cast<double> (length - 1) + static_cast<double> (j - fadeStart), full);
-
-    return window;
+    std::fill (window.begin() + fadeEnd, window.end(), 0.0);
 }
 
 } // namespace kelvo

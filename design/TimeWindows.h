@@ -1,6 +1,7 @@
 // The time windows shared by the gating of the measurement and the filter
 // window: a symmetric Hann window placed in the buffer, and a half Hann window
-// that keeps everything before a sample and fades out after it.
+// that keeps everything before a sample and fades out after it. Each writes a
+// 1 x n window into `window`, reusing its storage.
 #pragma once
 
 #include "numeric/Matrix.h"
@@ -18,14 +19,17 @@ namespace WindowType
     inline constexpr int hannHalf = 3; // "Hann 50%"
 } // namespace WindowType
 
-// 1 x n: hann (length) with its first sample at sample `start` of the buffer
-// (start may be negative); what falls outside the buffer is cut off.
-Matrix placedHannWindow (std::size_t n, std::uint64_t length, long long start);
+// All 1.
+void fillOnes (Matrix& window, std::size_t n);
 
-// 1 x n: 1 before sample `start`; from sample max (start, 0) on, the falling
-// half of hann (2 length) from its first central value, one value per sample
+// hann (length) with its first sample at sample `start` of the buffer (start
+// may be negative); what falls outside the buffer is cut off; 0 elsewhere.
+void placeHannWindow (Matrix& window, std::size_t n, std::uint64_t length, long long start);
+
+// 1 before sample `start`; from sample max (start, 0) on, the falling half of
+// hann (2 length) from its first central value, one value per sample
 // (length + 1 values, the last being 0); 0 after them. With length 0 the
 // falling half is a single 0.
-Matrix hannFadeOutWindow (std::size_t n, std::uint64_t length, long long start);
+void placeHannFadeOut (Matrix& window, std::size_t n, std::uint64_t length, long long start);
 
 } // namespace kelvo

@@ -1,5 +1,7 @@
 #include "io/ResampleMeasurement.h"
 
+#include "design/RowBuffer.h"
+#include "design/TimeOrigin.h"
 #include "numeric/Interpolation.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
@@ -49,7 +51,8 @@ void resampleMeasurement (DesignDocument& design)
     const Matrix M = interp1 (fi, firstValues (in.mag_i, points), design.frequencyGrid, "spline");
     const Matrix P = interp1 (fi, unwrap (firstValues (in.phi_i, points)), design.frequencyGrid, "spline");
 
-    ComplexMatrix H (1, bins);
+    ComplexMatrix& H = in.resampledResponse;
+    makeRow (H, bins);
     for (std::size_t k = 0; k < bins; ++k)
         H[k] = Complex (M[k] * std::cos (P[k]), M[k] * std::sin (P[k]));
 
@@ -57,8 +60,10 @@ void resampleMeasurement (DesignDocument& design)
     const double level = std::pow (10.0, in.refLevel / 20.0);
     const std::size_t half = n / 2;
     ComplexMatrix X (1, n);
-    for (std::size_t k = 0; k < n && std::min (k, n - k) < bins; ++k)
-        X[k] = (k <= half ? H[k] : std::conj (H[n - k])) / level;
+    for (std::size_t k = 0; k <= half && k < bins; ++k)
+        X[k] = H[k] / level;
+    for (std::size_t k = half + 1; k < n && n - k < bins; ++k)
+        X[k] = std::conj (H[n - k]) / level;
 
     if (in.minimumPhase)
         X = toMinimumPhase (X);
@@ -66,12 +71,9 @@ void resampleMeasurement (DesignDocument& design)
     const ComplexMatrix x = ifft (X, n);
 
     // Time zero at sample 0 for a minimum-phase measurement, at n/2 otherwise.
-    Matrix impulseResponse (1, n);
+    makeRow (in.impulseResponse, n);
     for (std::size_t i = 0; i < n; ++i)
-        impulseResponse[i] = x[in.minimumPhase ? i : (i + half) % n].real();
-
-    in.resampledResponse = std::move (H);
-    in.impulseResponse = std::move (impulseResponse);
+        in.impulseResponse[i] = x[in.minimumPhase ? i : halfTurn (i, half, n)].real();
 }
 
 } // namespace kelvo

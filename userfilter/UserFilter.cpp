@@ -4,6 +4,7 @@
 #include "numeric/Operations.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -38,62 +39,59 @@ void fillUserPoints (Complex* out, const double* F, const double* M, const doubl
     }
 
     const IntervalSearch search (F, n);
+    // Beyond the ends the values are held: their response is formed once.
+    const Complex below = fromDbAndDegrees (M[0], P[0]);
+    const Complex above = fromDbAndDegrees (M[n - 1], P[n - 1]);
+
+    // The interval of the previous frequency, with its logarithms and slopes.
+    std::size_t interval = 0;
+    double lb = 0.0, slopeM = 0.0, slopeP = 0.0;
 
     for (std::size_t k = 0; k < numFrequencies; ++k)
     {
         const double f = frequencies[k];
-        double m = 0.0, phi = 0.0;
 
         if (f < F[0])
         {
-            m = M[0];
-            phi = P[0];
+            out[k] = below;
+            continue;
         }
-        else if (f > F[n - 1])
+        if (f > F[n - 1])
         {
-            m = M[n - 1];
-            phi = P[n - 1];
+            out[k] = above;
+            continue;
         }
-        else if (const auto j = search.lastIntervalContaining (f); j != 0)
+
+        const auto j = search.lastIntervalContaining (f);
+        if (j == 0)
         {
-            const double logF = std::log10 (f);
-
-            if (std::isfinite (logF))
-            {
-                double la = std::log10 (F[j - 1]);
-                if (! std::isfinite (la))
-                    la = -4.0; // a value at 0 Hz counts as one at 0.0001 Hz
-                const double lb = std::log10 (F[j]);
-                const double slopeM = (M[j - 1] - M[j]) / (la - lb);
-                const double slopeP = (P[j - 1] - P[j]) / (la - lb);
-                m = M[j] - lb * slopeM + logF * slopeM;
-                phi = P[j] - lb * slopeP + logF * slopeP;
-            }
-            else
-            {
-                m = M[0];
-                phi = P[0];
-            }
+            out[k] = Complex (1.0, 0.0); // values out of order can leave f in no interval: 0 dB, 0 degrees
+            continue;
         }
-        // Otherwise (values not ascending) no interval holds f: 0 dB, 0 degrees.
 
-        out[k] = fromDbAndDegrees (m, phi);
+        const double logF = std::log10 (f);
+        if (! std::isfinite (logF)) // 0 Hz takes the first value
+        {
+            out[k] = below;
+            continue;
+        }
+
+        if (j != interval)
+        {
+            interval = j;
+            double la = std::log10 (F[j - 1]);
+            if (! std::isfinite (la))
+                la = -4.0; // a value at 0 Hz counts as one at 0.0001 Hz
+            lb = std::log10 (F[j]);
+            slopeM = (M[j - 1] - M[j]) / (la - lb);
+            slopeP = (P[j - 1] - P[j]) / (la - lb);
+        }
+
+        out[k] = fromDbAndDegrees (M[j] - lb * slopeM + logF * slopeM, P[j] - lb * slopeP + logF * slopeP);
     }
 }
 
-// e^(i 2 pi f / fs) for every frequency, with the angle formed as freqz forms it.
-std::vector<Complex> unitCirclePoints (const Matrix& frequencies, double fs)
-{
-    std::vector<Complex> z (length (frequencies));
-    for (std::size_t k = 0; k < z.size(); ++k)
-    {
-        const double w = (2.0 * std::numbers::pi * frequencies[k]) / fs;
-        z[k] = { std::cos (w), std::sin (w) };
-    }
-    return z;
-}
-
-// Horner's scheme on three coefficients in descending powers.
+// Horner's scheme on three coefficients in descending powers, as polyval runs it.
 Complex polyval3 (const double* p, Complex z)
 {
     Complex y (p[0], 0.0);
@@ -104,26 +102,33 @@ Complex polyval3 (const double* p, Complex z)
     return y;
 }
 
-// Multiplies out by the response of the sections sectionAt (0 .. numSections-1).
-// The points on the unit circle are computed once for all sections.
+// Multiplies out by the response of the sections sectionAt (0 .. numSections-1),
+// each evaluated as freqz evaluates it. One pass over the frequencies: the
+// point on the unit circle is formed once for all sections.
 template <typename SectionAt>
 void multiplyBySections (Complex* out, std::size_t numSections, SectionAt sectionAt, double fs,
                          const Matrix& frequencies)
 {
-    if (numSections == 0)
-        return;
-
-    const auto z = unitCirclePoints (frequencies, fs);
+    std::vector<std::array<double, 6>> coefficients; // b0 b1 b2 a0 a1 a2
     Matrix b, a;
-
     for (std::size_t i = 0; i < numSections; ++i)
     {
         const IirSection s = sectionAt (i);
-        if (! iirSectionCoefficients (b, a, s.type, s.freq, s.q, s.gain, fs))
-            continue;
+        if (iirSectionCoefficients (b, a, s.type, s.freq, s.q, s.gain, fs))
+            coefficients.push_back ({ b[0], b[1], b[2], a[0], a[1], a[2] });
+    }
 
-        for (std::size_t k = 0; k < z.size(); ++k)
-            out[k] *= rdivide (polyval3 (b.data(), z[k]), polyval3 (a.data(), z[k]));
+    if (coefficients.empty())
+        return;
+
+    for (std::size_t k = 0, n = length (frequencies); k < n; ++k)
+    {
+        const double w = (2.0 * std::numbers::pi * frequencies[k]) / fs;
+        const Complex z (std::cos (w), std::sin (w));
+        Complex product = out[k];
+        for (const auto& c : coefficients)
+            product *= rdivide (polyval3 (c.data(), z), polyval3 (c.data() + 3, z));
+        out[k] = product;
     }
 }
 

@@ -1,0 +1,130 @@
+// Design engine: one recalculation (the four stages) as a slider step runs it,
+// and the resampling of a dense measurement after a change of fs or nfft.
+#include "design/DesignFixtures.h"
+#include "design/FilterSynthesis.h"
+#include "design/MeasurementPreparation.h"
+#include "design/Recalculate.h"
+#include "design/TargetResponse.h"
+#include "io/ResampleMeasurement.h"
+#include "userfilter/UserFilter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+using namespace kelvo;
+
+// A loudspeaker-like system measured at 20000 points.
+test::KnownSystem loudspeaker()
+{
+    test::KnownSystem system;
+    system.sections = { { IirType::highPass2, 60.0, 0.707, 0.0 },
+                        { IirType::peakingEq, 2500.0, 2.0, 6.0 },
+                        { IirType::lowPass1, 15000.0, 0.707, 0.0 } };
+    system.delaySeconds = 0.0031;
+    system.levelDb = 85.0;
+    return system;
+}
+
+// A design with everything switched on: gating, a flat target with a phase
+// target, a user filter of three values and three sections, a filter window.
+DesignDocument busyDesign (std::uint64_t nfft, bool minimumPhaseDesign, int targetPhase)
+{
+    auto design = test::designAt (nfft);
+    test::storeMeasurement (design, loudspeaker(), false, 20000);
+
+    design.inputData.windowType = 3;
+    design.inputData.windowLength = nfft / 4;
+
+    auto& t = design.targetResponse;
+    t.targetMagnitude = 2;
+    t.targetPhase = targetPhase;
+    t.fminMagnitude = t.fminPhase = 40.0;
+    t.fmaxMagnitude = t.fmaxPhase = 18000.0;
+
+    auto& f = design.filterResponse;
+    f.filterType = 2;
+    f.numUserValues = 3;
+    f.fi = { 100.0, 1000.0, 10000.0 };
+    f.mag = { 2.0, -1.0, 3.0 };
+    f.phi = { 0.0, 10.0, 0.0 };
+    f.numIIRs = 3;
+    f.type = { IirType::lowShelf, IirType::peakingEq, IirType::highShelf };
+    f.freq = { 120.0, 3000.0, 9000.0 };
+    f.q = { 1.0, 1.5, 0.8 };
+    f.gain = { 3.0, -4.0, 2.0 };
+    f.minimumPhase = minimumPhaseDesign;
+    f.windowType = 3;
+    f.windowLength = nfft / 4;
+    return design;
+}
+
+void recalculation (benchmark::State& state)
+{
+    auto design = busyDesign (static_cast<std::uint64_t> (state.range (0)), state.range (1) != 0,
+                              static_cast<int> (state.range (2)));
+    recalculate (design); // plans the transforms outside the timing
+
+    for (auto _ : state)
+    {
+        recalculate (design);
+        benchmark::DoNotOptimize (design.filterResponse.coefficients.data());
+    }
+}
+// Arguments: nfft, minimum-phase design, target phase (2 "Phase = 0", 3 "Phase = Min").
+BENCHMARK (recalculation)
+    ->ArgNames ({ "nfft", "minPhase", "targetPhase" })
+    ->ArgsProduct ({ { 4096, 16384, 65536 }, { 0, 1 }, { 2 } })
+    ->Args ({ 65536, 0, 3 })
+    ->Args ({ 65536, 1, 3 })
+    ->Unit (benchmark::kMillisecond);
+
+// The stages one by one at the largest IR length, to see where a
+// recalculation spends its time. The synthesis multiplies the correction into
+// the user filter response, so it runs after computeUserFilterResponse.
+enum class Stage { preparation, target, userFilter, userFilterAndSynthesis };
+
+void stage (benchmark::State& state)
+{
+    auto design = busyDesign (65536, state.range (1) != 0, 2);
+    recalculate (design);
+    const auto which = static_cast<Stage> (state.range (0));
+
+    for (auto _ : state)
+    {
+        switch (which)
+        {
+            case Stage::preparation: prepareMeasurement (design); break;
+            case Stage::target: computeTarget (design); break;
+            case Stage::userFilter: computeUserFilterResponse (design); break;
+            case Stage::userFilterAndSynthesis:
+                computeUserFilterResponse (design);
+                synthesizeFilter (design);
+                break;
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK (stage)
+    ->ArgNames ({ "stage", "minPhase" })
+    ->Args ({ 0, 0 })
+    ->Args ({ 1, 0 })
+    ->Args ({ 2, 0 })
+    ->Args ({ 3, 0 })
+    ->Args ({ 3, 1 })
+    ->Unit (benchmark::kMillisecond);
+
+void resampling (benchmark::State& state)
+{
+    auto design = test::designAt (65536);
+    test::storeMeasurement (design, loudspeaker(), state.range (0) != 0, 20000);
+
+    for (auto _ : state)
+    {
+        resampleMeasurement (design);
+        benchmark::DoNotOptimize (design.inputData.impulseResponse.data());
+    }
+}
+BENCHMARK (resampling)->ArgName ("minPhase")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+} // namespace
