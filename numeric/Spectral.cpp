@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -112,6 +113,22 @@ ComplexMatrix transform (const ComplexMatrix& x, std::size_t n, Direction direct
 inline Complex conjugate (Complex z) noexcept
 {
     return { z.real(), -z.imag() };
+}
+
+// True when x[n - k] is bit for bit the conjugate of x[k] for every pair
+// 0 < k < n - k (the bins 0 and n/2 are not compared).
+bool isExactlyHermitian (const Complex* x, std::size_t n) noexcept
+{
+    for (std::size_t k = 1; k < n - k; ++k)
+    {
+        const Complex a = x[k], b = x[n - k];
+
+        if (std::bit_cast<std::uint64_t> (a.real()) != std::bit_cast<std::uint64_t> (b.real())
+            || std::bit_cast<std::uint64_t> (a.imag()) != std::bit_cast<std::uint64_t> (-b.imag()))
+            return false;
+    }
+
+    return true;
 }
 
 // Folds c[0 .. n-1] onto its causal half in place, multiplying every kept
@@ -280,9 +297,9 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
     // The steps floor, log, ifft, fold, fft and exp, run in place on one
     // buffer. Magnitudes are compared and logged through their squares,
     // which avoids a hypot per element: ln|z| = ln (|z|^2) / 2 wherever the
-    // square is a normal number, and the few elements whose square lies
-    // within rounding of the floor's square are decided by hypot itself. The
-    // inverse transform's 1 / size is applied while folding.
+    // square lies well inside the range of doubles, and the few elements
+    // whose square lies within rounding of the floor's square are decided by
+    // hypot itself. The inverse transform's 1 / size is applied while folding.
     const std::size_t n = positions (X);
     ComplexMatrix result (1, n);
 
@@ -315,7 +332,13 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
     const double surelyBelow = thresholdSquare * (1.0 - 1e-12), surelyAbove = thresholdSquare * (1.0 + 1e-12);
     const double logThreshold = std::log (threshold);
 
-    for (std::size_t k = 0; k < n; ++k)
+    // The logarithm of an exactly Hermitian spectrum is exactly Hermitian
+    // (magnitudes of a conjugate pair are equal and atan2 is odd in its
+    // first argument), so the upper half is mirrored instead of recomputed.
+    const bool hermitian = isExactlyHermitian (in, n);
+    const std::size_t computed = hermitian ? n / 2 + 1 : n;
+
+    for (std::size_t k = 0; k < computed; ++k)
     {
         const double re = in[k].real(), im = in[k].imag();
         const double square = buffer[k].real();
@@ -331,11 +354,16 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
 
         if (below)
             buffer[k] = Complex (logThreshold, 0.0);
-        else if (std::isnormal (square) && square < std::numeric_limits<double>::max())
+        else if (square > 1e-290 && square < 1e290) // neither squared part lost to range
             buffer[k] = Complex (0.5 * std::log (square), std::atan2 (im, re));
         else
             buffer[k] = Complex (std::log (std::hypot (re, im)), std::atan2 (im, re));
     }
+
+    for (std::size_t k = computed; k < n; ++k)
+        buffer[k] = conjugate (buffer[n - k]);
+
+    const double logImagAtEnds = std::fabs (buffer[0].imag()) + std::fabs (buffer[n / 2].imag());
 
     const std::size_t size = transformSize (n);
     transformInPlace (buffer, size, Direction::inverse);
@@ -350,12 +378,28 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
     transformInPlace (buffer, size, Direction::forward);
     std::fill (buffer + size, buffer + n, Complex {});
 
-    for (std::size_t k = 0; k < n; ++k)
+    // A Hermitian spectrum whose logarithm is real at 0 and at n/2 (those
+    // bins positive, or floored), transformed at its full length, has a real
+    // cepstrum and a real folded one; the transform of that is Hermitian but
+    // for rounding, and the result is made exactly so by mirroring.
+    const bool realCepstrum = hermitian && size == n && logImagAtEnds == 0.0;
+    const std::size_t exponentiated = realCepstrum ? n / 2 + 1 : n;
+
+    if (realCepstrum)
+    {
+        buffer[0] = Complex (buffer[0].real(), 0.0);
+        buffer[n / 2] = Complex (buffer[n / 2].real(), 0.0);
+    }
+
+    for (std::size_t k = 0; k < exponentiated; ++k)
     {
         const double magnitude = std::exp (buffer[k].real());
         const double phase = buffer[k].imag();
         buffer[k] = Complex (magnitude * std::cos (phase), magnitude * std::sin (phase));
     }
+
+    for (std::size_t k = exponentiated; k < n; ++k)
+        buffer[k] = conjugate (buffer[n - k]);
 
     return result;
 }

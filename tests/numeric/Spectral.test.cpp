@@ -416,9 +416,27 @@ TEST (ToMinimumPhase, RealImpulseResponseKeepsMagnitudeAndConcentratesEnergy)
 // including the floor's decision for elements right at the floor.
 TEST (ToMinimumPhase, EqualsTheComposedSteps)
 {
-    for (std::size_t n : { 1u, 2u, 3u, 6u, 513u, 1024u })
+    enum Kind
     {
-        SCOPED_TRACE ("n = " + std::to_string (n));
+        general,
+        hermitian,
+        hermitianPositiveEnds // also real and positive at 0 and n/2
+    };
+
+    struct Case
+    {
+        std::size_t n;
+        Kind kind;
+    };
+
+    const Case cases[] = { { 1, general }, { 2, general }, { 3, general }, { 6, general }, { 513, general },
+                           { 1024, general }, { 1000, hermitian }, { 1025, hermitian }, { 1024, hermitian },
+                           { 8, hermitianPositiveEnds }, { 1024, hermitianPositiveEnds } };
+
+    for (const auto& c : cases)
+    {
+        const std::size_t n = c.n;
+        SCOPED_TRACE ("n = " + std::to_string (n) + ", kind " + std::to_string (c.kind));
         auto x = randomSignal (n, unsigned (n));
         if (n > 4)
         {
@@ -429,6 +447,10 @@ TEST (ToMinimumPhase, EqualsTheComposedSteps)
             x[3] = Complex (-1e-9, 1e-9);                                    // far below
             x[4] = Complex (std::numeric_limits<double>::min(), 0.0);       // tiny
         }
+        if (c.kind == hermitianPositiveEnds)
+            x[0] = std::abs (x[0]), x[n / 2] = std::abs (x[n / 2]);
+        if (c.kind != general)
+            x = hermitianExtend (x, n);
 
         const auto composed = exp (fft (foldCepstrum (ifft (log (magnitudeFloor (x, -100.0)), n)), n));
         const auto result = toMinimumPhase (x);
@@ -438,6 +460,12 @@ TEST (ToMinimumPhase, EqualsTheComposedSteps)
         for (auto v : composed)
             scale = std::max (scale, std::abs (v));
         EXPECT_LT (largestDifference (result, composed), 1e-12 * scale);
+
+        // Such a spectrum at a power-of-two length gives an exactly
+        // Hermitian result, whose inverse transform is real.
+        if (c.kind == hermitianPositiveEnds)
+            for (std::size_t k = 1; k < n; ++k)
+                ASSERT_EQ (result[k], std::conj (result[n - k])) << k;
     }
 }
 
