@@ -83,6 +83,8 @@ void DesignComponent::createChildren()
 
     add (labelInputFile, "labelInputFile");
     setUpLabel (labelInputFile, {}, left);
+    // The user may type or paste a path; the import runs when the text changes.
+    labelInputFile.setEditable (true, true, false);
     labelInputFile.addListener (this);
 
     add (labelShift, "labelShift");

@@ -454,6 +454,25 @@ TEST_F (Panel, LoadImportsTheChosenFileEvenWhenItIsChosenAgain)
     EXPECT_EQ (notifications(), (std::vector<bool> { true, true }));
 }
 
+TEST_F (Panel, PathTypedIntoTheInputFileLabelIsImported)
+{
+    const auto file = juce::File (KELVO_TESTDATA_DIR).getChildFile ("synthetic_two_way_tab.txt");
+    ASSERT_TRUE (file.existsAsFile());
+    scripted.onDialog = [] (juce::Component&, const juce::String&) { return 1; };
+    startRecording();
+
+    // The label opens its editor on a single click; the edit ends in a text
+    // change that the panel hears like any other.
+    ASSERT_TRUE (panel.labelInputFile.isEditableOnSingleClick());
+    panel.labelInputFile.setText (file.getFullPathName(), juce::sendNotificationSync);
+
+    ASSERT_EQ (scripted.dialogs.size(), 1u);
+    EXPECT_EQ (scripted.dialogs[0].title, "Import Setup");
+    EXPECT_EQ (panel.design.inputData.fileName, file.getFullPathName().toStdString());
+    EXPECT_GT (panel.design.inputData.fi.size(), 1u);
+    EXPECT_EQ (notifications(), (std::vector<bool> { true }));
+}
+
 TEST_F (Panel, EventsFromOtherComponentsAreIgnored)
 {
     juce::TextButton otherButton;
