@@ -195,9 +195,11 @@ bool nestsTooDeep (const juce::String& text, int limit)
         {
             if (c == '\\')
             {
+                // The escaped character is skipped the checked way: a
+                // malformed lead byte must not carry the walk past the end.
                 if (p.isEmpty())
                     break;
-                ++p;
+                p.getAndAdvance();
             }
             else if (c == quote)
             {

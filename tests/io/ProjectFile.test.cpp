@@ -213,6 +213,22 @@ TEST (ProjectFile, InvalidFilesAreRefusedAndTheDesignKeepsItsState)
     }
 }
 
+// Inputs that once made the reader fail, kept as they were found.
+TEST (ProjectFile, FuzzedInputsAreRefusedSafely)
+{
+    const std::string cases[] = {
+        // An escape before a malformed UTF-8 lead byte inside a string.
+        std::string ("\"\\\\\\\xff\\f", 7),
+    };
+    for (const auto& bytes : cases)
+    {
+        DesignDocument design;
+        const auto failure = ProjectFile::read (design, juce::String::fromUTF8 (bytes.data(), (int) bytes.size()), "/p");
+        ASSERT_TRUE (failure.has_value());
+        EXPECT_EQ (failure->text, "This is not a valid file.");
+    }
+}
+
 TEST (ProjectFile, MissingFilesAndFoldersDoNotExist)
 {
     ScratchFolder scratch;

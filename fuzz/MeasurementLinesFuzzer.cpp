@@ -1,0 +1,37 @@
+// Measurement files: the line grammar, the units, the padding of the range,
+// the resampling onto the grid and the design made from it.
+#include "FuzzDesign.h"
+#include "io/MeasurementImport.h"
+#include "io/ResampleMeasurement.h"
+#include "numeric/Operations.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    using namespace kelvo;
+    if (size < 1)
+        return 0;
+
+    const fuzz::Control control (data[0]);
+    auto design = fuzz::smallDesign();
+    const auto points = parseMeasurement (reinterpret_cast<const char*> (data + 1), size - 1,
+                                          juce::String::fromUTF8 (control.delimiter()), control.magnitudeUnit(),
+                                          control.phaseUnit(), design.fs, design.nfft);
+    if (points.dataLines < 2)
+        return 0;
+
+    auto& in = design.inputData;
+    in.fileName = "measurement.frd";
+    in.minimumPhase = control.flag();
+    in.fi = Matrix::row (points.fi);
+    in.mag_i = Matrix::row (points.mag_i);
+    in.phi_i = Matrix::row (points.phi_i);
+    design.targetResponse.targetMagnitude = 2;
+    design.targetResponse.targetPhase = 3;
+
+    resampleMeasurement (design);
+    recalculate (design);
+    return 0;
+}
