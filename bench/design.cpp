@@ -79,6 +79,27 @@ BENCHMARK (recalculation)
     ->Args ({ 65536, 1, 3 })
     ->Unit (benchmark::kMillisecond);
 
+// The same after an edit of the user filter, which the next recalculation
+// has to evaluate afresh (a slider step elsewhere reuses it).
+void recalculationAfterUserFilterEdit (benchmark::State& state)
+{
+    auto design = busyDesign (static_cast<std::uint64_t> (state.range (0)), state.range (1) != 0, 2);
+    recalculate (design);
+    double gain = 2.0;
+
+    for (auto _ : state)
+    {
+        gain = -gain;
+        design.filterResponse.gain[2] = gain;
+        recalculate (design);
+        benchmark::DoNotOptimize (design.filterResponse.coefficients.data());
+    }
+}
+BENCHMARK (recalculationAfterUserFilterEdit)
+    ->ArgNames ({ "nfft", "minPhase" })
+    ->ArgsProduct ({ { 65536 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
+
 // The stages one by one at the largest IR length, to see where a
 // recalculation spends its time. The synthesis multiplies the correction into
 // the user filter response, so it runs after computeUserFilterResponse.
@@ -96,7 +117,10 @@ void stage (benchmark::State& state)
         {
             case Stage::preparation: prepareMeasurement (design); break;
             case Stage::target: computeTarget (design); break;
-            case Stage::userFilter: computeUserFilterResponse (design); break;
+            case Stage::userFilter:
+                design.filterResponse.userFilterMemo.valid = false; // evaluated afresh
+                computeUserFilterResponse (design);
+                break;
             case Stage::userFilterAndSynthesis:
                 computeUserFilterResponse (design);
                 synthesizeFilter (design);

@@ -89,6 +89,7 @@ void DesignDocument::setDefaults()
     f.gain = Matrix();
     f.freq = Matrix();
     f.q = Matrix();
+    f.userFilterMemo = UserFilterMemo();
 }
 
 } // namespace kelvo

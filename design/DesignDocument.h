@@ -50,6 +50,22 @@ struct TargetResponse
     ComplexMatrix rangeValues;        // kept by setDefaults
 };
 
+// The user filter response as it was last formed on a grid, with everything
+// it was formed from. A recalculation in which none of these changed (every
+// slider step outside the user filter) reuses it instead of evaluating the
+// sections and values again. Derived data, not a setting: never saved.
+struct UserFilterMemo
+{
+    bool valid = false;
+    double fs = 0.0;
+    int numUserValues = 0;
+    int numIIRs = 0;
+    Matrix frequencyGrid;
+    IndexMatrix type;
+    Matrix gain, freq, q, fi, mag, phi;
+    ComplexMatrix response;
+};
+
 // The filter (project group "FilterResponse").
 struct FilterResponse
 {
@@ -71,6 +87,8 @@ struct FilterResponse
     ComplexMatrix correction;         // frequency domain
     Matrix coefficients;              // time domain, what is exported
     ComplexMatrix windowedResponse;   // frequency domain
+
+    UserFilterMemo userFilterMemo;    // see computeUserFilterResponse
 };
 
 struct DesignDocument

@@ -1,6 +1,7 @@
 #include "userfilter/UserFilter.h"
 
 #include "design/IntervalSearch.h"
+#include "design/RowBuffer.h"
 #include "numeric/Operations.h"
 
 #include <algorithm>
@@ -181,32 +182,73 @@ ComplexMatrix iirSectionsResponse (const std::vector<IirSection>& sections, doub
     return result;
 }
 
+namespace
+{
+bool formedFrom (const UserFilterMemo& memo, const DesignDocument& design)
+{
+    const auto& f = design.filterResponse;
+    return memo.valid && memo.fs == design.fs && memo.numUserValues == f.numUserValues && memo.numIIRs == f.numIIRs
+        && memo.fi == f.fi && memo.mag == f.mag && memo.phi == f.phi && memo.type == f.type && memo.freq == f.freq
+        && memo.q == f.q && memo.gain == f.gain && memo.frequencyGrid == design.frequencyGrid;
+}
+
+void remember (UserFilterMemo& memo, const DesignDocument& design)
+{
+    const auto& f = design.filterResponse;
+    memo.fs = design.fs;
+    memo.numUserValues = f.numUserValues;
+    memo.numIIRs = f.numIIRs;
+    memo.fi = f.fi;
+    memo.mag = f.mag;
+    memo.phi = f.phi;
+    memo.type = f.type;
+    memo.freq = f.freq;
+    memo.q = f.q;
+    memo.gain = f.gain;
+    memo.frequencyGrid = design.frequencyGrid;
+    memo.response = f.response;
+    memo.valid = true;
+}
+} // namespace
+
 void computeUserFilterResponse (DesignDocument& design)
 {
     const Matrix& grid = design.frequencyGrid;
     auto& filter = design.filterResponse;
-    ComplexMatrix response (1, length (grid), Complex (1.0, 0.0));
+    ComplexMatrix& response = filter.response;
 
-    if (filter.filterType == 2)
+    if (filter.filterType != 2)
     {
-        const std::size_t n = std::min ({ filter.fi.size(), filter.mag.size(), filter.phi.size() });
-        const auto count = static_cast<std::uint64_t> (std::max (filter.numUserValues, 0));
-        fillUserPoints (response.data(), filter.fi.data(), filter.mag.data(), filter.phi.data(), n, count, grid);
-
-        if (filter.numIIRs != 0)
-        {
-            const std::size_t numSections =
-                std::min ({ filter.type.size(), filter.freq.size(), filter.q.size(), filter.gain.size() });
-            multiplyBySections (
-                response.data(), numSections,
-                [&] (std::size_t i) {
-                    return IirSection { sectionType (filter.type[i]), filter.freq[i], filter.q[i], filter.gain[i] };
-                },
-                design.fs, grid);
-        }
+        makeRow (response, length (grid));
+        std::fill (response.begin(), response.end(), Complex (1.0, 0.0));
+        return;
     }
 
-    filter.response = std::move (response);
+    // Unchanged settings on an unchanged grid give the response of last time.
+    if (formedFrom (filter.userFilterMemo, design))
+    {
+        response = filter.userFilterMemo.response;
+        return;
+    }
+
+    makeRow (response, length (grid));
+    const std::size_t n = std::min ({ filter.fi.size(), filter.mag.size(), filter.phi.size() });
+    const auto count = static_cast<std::uint64_t> (std::max (filter.numUserValues, 0));
+    fillUserPoints (response.data(), filter.fi.data(), filter.mag.data(), filter.phi.data(), n, count, grid);
+
+    if (filter.numIIRs != 0)
+    {
+        const std::size_t numSections =
+            std::min ({ filter.type.size(), filter.freq.size(), filter.q.size(), filter.gain.size() });
+        multiplyBySections (
+            response.data(), numSections,
+            [&] (std::size_t i) {
+                return IirSection { sectionType (filter.type[i]), filter.freq[i], filter.q[i], filter.gain[i] };
+            },
+            design.fs, grid);
+    }
+
+    remember (filter.userFilterMemo, design);
 }
 
 } // namespace kelvo
