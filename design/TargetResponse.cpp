@@ -103,12 +103,15 @@ void computeTarget (DesignDocument& design)
     // Copy assignments keep the storage of the previous recalculation.
     ComplexMatrix& T = t.target;
     T = S;
-    t.rangeValues = S;
 
-    const bool noTarget = t.targetMagnitude == 1 && t.targetPhase == 1;
     Range magnitudeRange, phaseRange;
 
-    if (! noTarget)
+    if (t.targetMagnitude == 1 && t.targetPhase == 1)
+    {
+        // No target: the measurement itself, with the range of the plots left as it was.
+        t.rangeValues = S;
+    }
+    else
     {
         // Magnitude first, so that a phase target keeps the magnitude it gave.
         if (t.targetMagnitude == 2)
@@ -173,19 +176,20 @@ void computeTarget (DesignDocument& design)
             if (inTargetRange (grid[k]))
                 ++count;
 
-        Matrix rangeFrequencies (1, std::max<std::size_t> (count, 1), 0.0);
-        ComplexMatrix rangeValues (1, std::max<std::size_t> (count, 1));
+        // At least one point: a range that holds no grid point is a single zero.
+        makeRow (t.rangeFrequencies, std::max<std::size_t> (count, 1));
+        makeRow (t.rangeValues, std::max<std::size_t> (count, 1));
+        t.rangeFrequencies[0] = 0.0;
+        t.rangeValues[0] = Complex();
         for (std::size_t k = 0, m = 0; k < N; ++k)
         {
             if (inTargetRange (grid[k]))
             {
-                rangeFrequencies[m] = grid[k];
-                rangeValues[m] = T[k];
+                t.rangeFrequencies[m] = grid[k];
+                t.rangeValues[m] = T[k];
                 ++m;
             }
         }
-        t.rangeFrequencies = std::move (rangeFrequencies);
-        t.rangeValues = std::move (rangeValues);
     }
 
     // The correction. A bin where the measured spectrum is exactly zero cannot

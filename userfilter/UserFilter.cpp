@@ -103,9 +103,10 @@ Complex polyval3 (const double* p, Complex z)
     return y;
 }
 
-// Multiplies out by the response of the sections sectionAt (0 .. numSections-1),
-// each evaluated as freqz evaluates it. One pass over the frequencies: the
-// point on the unit circle is formed once for all sections.
+// Multiplies out[k] by the responses of the sections sectionAt (0) ..
+// sectionAt (numSections - 1) at frequencies[k], each evaluated as freqz
+// evaluates it. One pass over the frequencies: the point on the unit circle is
+// formed once for all sections.
 template <typename SectionAt>
 void multiplyBySections (Complex* out, std::size_t numSections, SectionAt sectionAt, double fs,
                          const Matrix& frequencies)
@@ -135,7 +136,7 @@ void multiplyBySections (Complex* out, std::size_t numSections, SectionAt sectio
 
 int sectionType (std::uint64_t id)
 {
-    // IDs beyond the int range name no section type.
+    // IDs above 9 name no section type (and need not fit an int).
     return id <= 9 ? static_cast<int> (id) : 0;
 }
 } // namespace
