@@ -41,14 +41,14 @@ double finiteOrZero (double v) noexcept
     return std::isfinite (v) ? v : 0.0;
 }
 
-// Appends vertices to the path. On the logarithmic scale every segment runs
-// from the rounded-down horizontal position of its start to the rounded-up
-// position of its end; an inner vertex therefore enters at its ceiling and
-// leaves from its floor.
-class PathWriter
+// Appends vertices to the polyline. On the logarithmic scale every segment
+// runs from the rounded-down horizontal position of its start to the
+// rounded-up position of its end; an inner vertex therefore enters at its
+// ceiling and leaves from its floor.
+class VertexWriter
 {
 public:
-    PathWriter (juce::Path& p, bool log) : path (p), logarithmic (log) {}
+    VertexWriter (std::vector<juce::Point<float>>& v, bool log) : vertices (v), logarithmic (log) {}
 
     void add (PixelPoint p)
     {
@@ -56,29 +56,23 @@ public:
 
         if (! logarithmic)
         {
-            if (started)
-                path.lineTo (static_cast<float> (p.x), y);
-            else
-                path.startNewSubPath (static_cast<float> (p.x), y);
-
-            started = true;
+            vertices.push_back ({ static_cast<float> (p.x), y });
             return;
         }
 
         const auto down = std::floor (p.x);
 
-        if (! started)
+        if (vertices.empty())
         {
-            path.startNewSubPath (static_cast<float> (down), y);
-            started = true;
+            vertices.push_back ({ static_cast<float> (down), y });
             return;
         }
 
         if (leaveFromFloor)
-            path.lineTo (static_cast<float> (pendingX), pendingY);
+            vertices.push_back ({ static_cast<float> (pendingX), pendingY });
 
         const auto up = std::ceil (p.x);
-        path.lineTo (static_cast<float> (up), y);
+        vertices.push_back ({ static_cast<float> (up), y });
 
         leaveFromFloor = down != up;
         pendingX = down;
@@ -86,9 +80,8 @@ public:
     }
 
 private:
-    juce::Path& path;
+    std::vector<juce::Point<float>>& vertices;
     const bool logarithmic;
-    bool started = false;
     bool leaveFromFloor = false;
     double pendingX = 0;
     float pendingY = 0;
@@ -117,7 +110,7 @@ public:
         last = { k, p };
     }
 
-    void flush (PathWriter& writer)
+    void flush (VertexWriter& writer)
     {
         if (! active)
             return;
@@ -146,14 +139,14 @@ private:
 
 } // namespace
 
-juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
+std::vector<juce::Point<float>> curveVertices (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
 {
-    juce::Path path;
+    std::vector<juce::Point<float>> vertices;
 
     if (n < 2)
-        return path;
+        return vertices;
 
-    PathWriter writer (path, m.logarithmic);
+    VertexWriter writer (vertices, m.logarithmic);
     ColumnRun run;
 
     for (std::size_t k = 0; k < n; ++k)
@@ -209,7 +202,50 @@ juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const
     }
 
     run.flush (writer);
+    return vertices;
+}
+
+juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
+{
+    juce::Path path;
+    const auto vertices = curveVertices (x, y, n, m);
+
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+    {
+        if (i == 0)
+            path.startNewSubPath (vertices[i]);
+        else
+            path.lineTo (vertices[i]);
+    }
+
     return path;
+}
+
+void strokeCurve (juce::Graphics& g, const std::vector<juce::Point<float>>& vertices, float thickness)
+{
+    // Pieces share their end segments, so every inner vertex gets its rounded
+    // joint in one of them.
+    constexpr std::size_t pieceLength = 16;
+    const juce::PathStrokeType stroke (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
+
+    if (vertices.size() < 2)
+        return;
+
+    for (std::size_t start = 0; start + 1 < vertices.size(); start += pieceLength - 2)
+    {
+        const auto end = std::min (vertices.size(), start + pieceLength);
+        juce::Path piece;
+        piece.preallocateSpace (static_cast<int> (3 * (end - start)));
+        piece.startNewSubPath (vertices[start]);
+
+        for (auto i = start + 1; i < end; ++i)
+            piece.lineTo (vertices[i]);
+
+        g.strokePath (piece, stroke);
+
+        if (end == vertices.size())
+            break;
+    }
 }
 
 } // namespace kelvo

@@ -9,6 +9,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 namespace kelvo
 {
 
@@ -31,7 +33,18 @@ struct CurveMapping
 // the renderer, which works in single precision.
 inline constexpr double curvePixelLimit = 1.0e6;
 
-// Builds the path of the first n points of x and y. n < 2 gives an empty path.
+// The polyline through the first n points of x and y, in plot-image pixels,
+// after the reduction. n < 2 gives no vertices.
+std::vector<juce::Point<float>> curveVertices (const Matrix& x, const Matrix& y, std::size_t n,
+                                               const CurveMapping& mapping);
+
+// The same polyline as one path.
 juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& mapping);
+
+// Strokes the polyline with the given thickness and rounded joints. Long
+// polylines are stroked in overlapping pieces: the rasteriser's cost grows
+// with the square of the edges that cross one pixel row, and a wrapped phase
+// crosses every row hundreds of times.
+void strokeCurve (juce::Graphics& g, const std::vector<juce::Point<float>>& vertices, float thickness);
 
 } // namespace kelvo

@@ -164,7 +164,19 @@ void FigureComponent::semilogx (const Matrix& x, const Matrix& y, juce::Colour c
     addCurve (x, y, colour);
 }
 
-void FigureComponent::addCurve (const Matrix& x, const Matrix& y, juce::Colour colour)
+void FigureComponent::plot (const Matrix& x, Matrix&& y, juce::Colour colour)
+{
+    xScale = linear;
+    addCurve (x, std::move (y), colour);
+}
+
+void FigureComponent::semilogx (const Matrix& x, Matrix&& y, juce::Colour colour)
+{
+    xScale = logarithmic;
+    addCurve (x, std::move (y), colour);
+}
+
+void FigureComponent::addCurve (const Matrix& x, Matrix y, juce::Colour colour)
 {
     if (! hold)
         curves.reset();
@@ -172,7 +184,7 @@ void FigureComponent::addCurve (const Matrix& x, const Matrix& y, juce::Colour c
     auto curve = std::make_unique<Curve>();
     curve->colour = colour;
     curve->x = x;
-    curve->y = y;
+    curve->y = std::move (y);
     curve->axis = currentAxis;
 
     auto* slot = &curves;
@@ -440,7 +452,6 @@ void FigureComponent::paint (juce::Graphics& g)
     juce::Image curveImage (juce::Image::ARGB, imageWidth, imageHeight, true);
     {
         juce::Graphics cg (curveImage);
-        const juce::PathStrokeType stroke (2.0f, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
 
         for (auto* c = curves.get(); c != nullptr; c = c->next.get())
         {
@@ -450,7 +461,7 @@ void FigureComponent::paint (juce::Graphics& g)
                 continue;
 
             cg.setColour (c->colour);
-            cg.strokePath (makeCurvePath (c->x, c->y, n, c->axis == 1 ? right : left), stroke);
+            strokeCurve (cg, curveVertices (c->x, c->y, n, c->axis == 1 ? right : left), 2.0f);
         }
     }
 

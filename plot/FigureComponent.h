@@ -63,6 +63,10 @@ public:
     void plot (const Matrix& x, const Matrix& y, juce::Colour colour);
     void semilogx (const Matrix& x, const Matrix& y, juce::Colour colour);
 
+    // The same, taking over vertical values that the caller no longer needs.
+    void plot (const Matrix& x, Matrix&& y, juce::Colour colour);
+    void semilogx (const Matrix& x, Matrix&& y, juce::Colour colour);
+
     // Sets the horizontal limits and the limits of the current vertical axis;
     // recomputes the ticks, and the grid when the left axis is current.
     void axis (double xMinimum, double xMaximum, double yMinimum, double yMaximum)
@@ -125,7 +129,7 @@ public:
     juce::String xLabel, yLabelLeft, yLabelRight;
 
 private:
-    void addCurve (const Matrix& x, const Matrix& y, juce::Colour colour);
+    void addCurve (const Matrix& x, Matrix y, juce::Colour colour);
     void clampPan();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FigureComponent)

@@ -41,14 +41,14 @@ public:
             figure.clearCurves();
     }
 
-    void add (const Matrix& x, const Matrix& y, std::uint32_t colour)
+    void add (const Matrix& x, Matrix y, std::uint32_t colour)
     {
         figure.hold = added;
 
         if (semilog)
-            figure.semilogx (x, y, juce::Colour (colour));
+            figure.semilogx (x, std::move (y), juce::Colour (colour));
         else
-            figure.plot (x, y, juce::Colour (colour));
+            figure.plot (x, std::move (y), juce::Colour (colour));
 
         added = true;
     }
@@ -189,8 +189,9 @@ void updatePlots (FigureGridComponent& panel, const DesignDocument& design, cons
 
     {
         Refill fig (panel.getFigure (4), false);
-        const auto result = resultImpulseResponse (design);
-        fig.add (resultTimeAxis (design.fs, result.size()), result, pal::blue6);
+        auto result = resultImpulseResponse (design);
+        const auto resultTime = resultTimeAxis (design.fs, result.size());
+        fig.add (resultTime, std::move (result), pal::blue6);
     }
 
     {

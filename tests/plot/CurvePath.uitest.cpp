@@ -72,13 +72,20 @@ TEST (CurvePath, ReducedPathStrokesLikeThePathThroughEveryPoint)
     for (std::size_t i = 1; i < x.size(); ++i)
         full.lineTo (static_cast<float> (500 * x[i] / 50), static_cast<float> (100 * (1 - y[i])));
 
-    const auto reduced = makeCurvePath (x, y, x.size(), m);
-    EXPECT_LE (vertices (reduced).size(), 4u * 501u) << "at most four points per pixel column";
+    const auto reduced = curveVertices (x, y, x.size(), m);
+    EXPECT_LE (reduced.size(), 4u * 501u) << "at most four points per pixel column";
 
-    // Against the stroke through every point, the reduced path's coverage is
-    // off by less than 5 % on average over the inked pixels (one line of
-    // thickness 2 per pair of neighbouring points is off by about 7 %).
-    const auto exact = stroke (full), drawn = stroke (reduced);
+    // Against the stroke through every point, the reduced polyline, stroked
+    // in pieces as the figure does, is off by less than 5 % of full coverage
+    // on average over the inked pixels (one line of thickness 2 per pair of
+    // neighbouring points is off by about 7 %).
+    juce::Image drawn (juce::Image::ARGB, 500, 200, true);
+    {
+        juce::Graphics g (drawn);
+        g.setColour (juce::Colours::black);
+        strokeCurve (g, reduced, 2.0f);
+    }
+    const auto exact = stroke (full);
     int inked = 0;
     long difference = 0;
     for (int py = 0; py < 200; ++py)

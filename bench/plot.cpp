@@ -1,0 +1,124 @@
+// Drawing: refilling the six plots from a design with a real measurement and
+// both gating and filter windows on, painting them, and a whole slider step
+// (recalculation, plot update, paint).
+#include "app/LookAndFeel.h"
+#include "design/Recalculate.h"
+#include "io/ImportSettings.h"
+#include "io/MeasurementImport.h"
+#include "plot/PlotPanel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace
+{
+using namespace kelvo;
+
+const juce::String measurementPath = KELVO_TESTDATA_DIR "/real/F144W_0-22050Hz_linear5Hz_tab.frd";
+
+// The real measurement at the given IR length, with Hann windows on the
+// measurement and on the filter, a flat target and minimum phase target,
+// recalculated.
+const DesignDocument& designAt (std::uint64_t nfft)
+{
+    static std::map<std::uint64_t, DesignDocument> designs;
+
+    if (auto it = designs.find (nfft); it != designs.end())
+        return it->second;
+
+    DesignDocument design;
+    design.nfft = nfft;
+    design.rebuildGrid();
+    design.inputData.windowLength = nfft / 2;
+    design.filterResponse.windowLength = nfft / 2;
+    design.inputData.windowType = 2;
+    design.filterResponse.windowType = 2;
+    design.targetResponse.targetMagnitude = 2;
+    design.targetResponse.targetPhase = 3;
+
+    if (const auto failure = importMeasurementFile (design, measurementPath, ImportSettings::forMeasurement()))
+        throw std::runtime_error ((failure->title + ": " + failure->text).toStdString());
+
+    recalculate (design);
+    return designs.emplace (nfft, std::move (design)).first->second;
+}
+
+// The plot panel as a 1024 x 768 window lays it out: 60 % of the width
+// inside 6-pixel borders, below a 24-pixel menu bar.
+constexpr int panelWidth = 607, panelHeight = 732;
+
+struct Panel
+{
+    Panel()
+    {
+        lookAndFeel.setColourScheme (true);
+        grid.setLookAndFeel (&lookAndFeel);
+        grid.setSize (panelWidth, panelHeight);
+    }
+
+    ~Panel() { grid.setLookAndFeel (nullptr); }
+
+    void paint()
+    {
+        juce::Graphics g (image);
+        grid.paintEntireComponent (g, true);
+    }
+
+    lafTornaveli lookAndFeel;
+    FigureGridComponent grid;
+    juce::Image image { juce::Image::RGB, panelWidth, panelHeight, true };
+};
+
+void updatePlotsAt (benchmark::State& state)
+{
+    const auto& design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    Panel panel;
+
+    for (auto _ : state)
+        updatePlots (panel.grid, design, {}, true);
+}
+BENCHMARK (updatePlotsAt)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
+
+void paintSixPlots (benchmark::State& state)
+{
+    const auto& design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    Panel panel;
+    updatePlots (panel.grid, design, {}, true);
+
+    for (auto _ : state)
+        panel.paint();
+}
+BENCHMARK (paintSixPlots)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
+
+void sliderStep (benchmark::State& state)
+{
+    auto design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    Panel panel;
+
+    for (auto _ : state)
+    {
+        recalculate (design);
+        updatePlots (panel.grid, design, {}, false);
+        panel.paint();
+    }
+}
+BENCHMARK (sliderStep)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
+
+void paintEachFigure (benchmark::State& state)
+{
+    const auto& design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    Panel panel;
+    updatePlots (panel.grid, design, {}, true);
+    auto& figure = panel.grid.getFigure (static_cast<int> (state.range (1)));
+    juce::Image image (juce::Image::RGB, figure.getWidth(), figure.getHeight(), true);
+
+    for (auto _ : state)
+    {
+        juce::Graphics g (image);
+        figure.paintEntireComponent (g, true);
+    }
+}
+BENCHMARK (paintEachFigure)->ArgsProduct ({ { 4096, 65536 }, { 0, 1, 2, 3, 4, 5 } })->Unit (benchmark::kMillisecond);
+
+} // namespace
