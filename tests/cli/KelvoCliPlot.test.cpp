@@ -1,0 +1,131 @@
+// kelvo-cli plot end to end: the built tool drawing a project's plots, with no
+// display available.
+#include "design/Recalculate.h"
+#include "io/ProjectFile.h"
+
+#include "io/IoFixtures.h"
+
+#include <gtest/gtest.h>
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace kelvo
+{
+namespace
+{
+
+struct PlotRun
+{
+    int status = -1;
+    std::string err;
+};
+
+std::string quoted (const juce::String& arg)
+{
+    return "'" + arg.replace ("'", "'\\''").toStdString() + "'";
+}
+
+class KelvoCliPlot : public ::testing::Test
+{
+protected:
+    test::ScratchFolder scratch;
+
+    // Runs the tool without DISPLAY, so nothing can reach a window system.
+    PlotRun plot (const juce::StringArray& args) const
+    {
+        std::string command = "env -u DISPLAY " + quoted (KELVO_CLI_BINARY) + " plot";
+        for (const auto& a : args)
+            command += " " + quoted (a);
+        const auto err = scratch.folder.getParentDirectory().getNonexistentChildFile ("kelvo-cli-plot-err", ".txt");
+        command += " > /dev/null 2> " + quoted (err.getFullPathName());
+
+        PlotRun result;
+        const int raw = std::system (command.c_str());
+        result.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
+        result.err = err.loadFileAsString().toStdString();
+        if (result.err.rfind ("JUCE v", 0) == 0)
+            result.err.erase (0, result.err.find ('\n') + 1);
+        err.deleteFile();
+        return result;
+    }
+
+    juce::String path (const char* name) const { return scratch.file (name).getFullPathName(); }
+
+    // A project of the default design with its measurement imported from the shared test data.
+    juce::String project() const
+    {
+        DesignDocument design;
+        design.inputData.windowType = 2;
+        const auto file = scratch.file ("design.firProj");
+        EXPECT_FALSE (ProjectFile::save (design, file));
+        return file.getFullPathName();
+    }
+};
+
+TEST_F (KelvoCliPlot, DrawsTheSixPlotsAtTheRequestedSizeInEitherScheme)
+{
+    const auto projectPath = project();
+
+    auto run = plot ({ projectPath, path ("light.png") });
+    ASSERT_EQ (run.status, 0) << run.err;
+    EXPECT_EQ (run.err, "");
+    const auto light = juce::ImageFileFormat::loadFrom (scratch.file ("light.png"));
+    ASSERT_TRUE (light.isValid());
+    EXPECT_EQ (light.getWidth(), 1024);
+    EXPECT_EQ (light.getHeight(), 768);
+
+    run = plot ({ projectPath, path ("dark.png"), "--dark", "--width", "800", "--height", "600" });
+    ASSERT_EQ (run.status, 0) << run.err;
+    const auto dark = juce::ImageFileFormat::loadFrom (scratch.file ("dark.png"));
+    ASSERT_TRUE (dark.isValid());
+    EXPECT_EQ (dark.getWidth(), 800);
+    EXPECT_EQ (dark.getHeight(), 600);
+
+    // Inside the first plot: the figure background of each scheme.
+    EXPECT_EQ (light.getPixelAt (100, 30).getARGB(), 0xffffffffu);
+    EXPECT_EQ (dark.getPixelAt (100, 30).getARGB(), 0xff000000u);
+
+    // The first plot's gated impulse response: a unit impulse at 0 ms and a
+    // Hann window; its blue curve lies on the 0 level line in the middle row.
+    int blue = 0;
+    for (int x = 60; x < 450; ++x)
+        for (int y = 110; y < 130; ++y)
+            blue += light.getPixelAt (x, y).getARGB() == 0xff1e63b8u ? 1 : 0;
+    EXPECT_GT (blue, 300);
+}
+
+TEST_F (KelvoCliPlot, RefusalsAndWrongArgumentsWriteNothing)
+{
+    const auto projectPath = project();
+
+    struct Case
+    {
+        juce::StringArray args;
+        int status;
+        std::string message;
+    };
+
+    const Case cases[] {
+        { { path ("missing.firProj"), path ("out.png") }, 1, "Opening File: File does not exist\n" },
+        { { projectPath, path ("no/such/folder/out.png") }, 1, "Saving File: Could not open file for writing." },
+        { { projectPath }, 2, "kelvo-cli: plot needs PROJECT and OUT.png\n" },
+        { { projectPath, path ("out.png"), "--width", "63" }, 2, "kelvo-cli: --width takes a whole number from 64 to 8192\n" },
+        { { projectPath, path ("out.png"), "--height", "1e3" }, 2, "kelvo-cli: --height takes a whole number from 64 to 8192\n" },
+        { { projectPath, path ("out.png"), "--height" }, 2, "kelvo-cli: --height takes a whole number from 64 to 8192\n" },
+        { { projectPath, path ("out.png"), "--light" }, 2, "kelvo-cli: unknown option --light\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto run = plot (c.args);
+        EXPECT_EQ (run.status, c.status) << c.args.joinIntoString (" ");
+        EXPECT_EQ (run.err.rfind (c.message, 0), 0u) << run.err;
+        EXPECT_FALSE (scratch.file ("out.png").exists()) << c.args.joinIntoString (" ");
+    }
+}
+
+} // namespace
+} // namespace kelvo
