@@ -21,6 +21,7 @@ public:
         for (auto& s : storage)
             argv.push_back (s.data());
         int argc = static_cast<int> (argv.size());
+        argv.push_back (nullptr);   // argv[argc], which the flag parser moves along
         ::testing::InitGoogleTest (&argc, argv.data());
 
         setApplicationReturnValue (RUN_ALL_TESTS());
