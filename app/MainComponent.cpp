@@ -32,10 +32,10 @@ MainComponent::MainComponent()
     setApplicationCommandManagerToWatch (&commandManager);
     commandManager.registerAllCommandsForTarget (this);
 
-    // Without a key listener the commands' default keys would never reach the
-    // command manager.
-    addKeyListener (commandManager.getKeyMappings());
+    // The commands' keys: listened for on the top-level window (see
+    // parentHierarchyChanged), so they work wherever the keyboard focus is.
     setWantsKeyboardFocus (true);
+    parentHierarchyChanged();
 
     extraAppleMenuItems.addItem (aboutItemId, "About", true, false);
     extraAppleMenuItems.addSeparator();
@@ -52,7 +52,8 @@ MainComponent::~MainComponent()
     // The command manager is destroyed before the menu bar model base; stop
     // watching it while it still exists.
     setApplicationCommandManagerToWatch (nullptr);
-    removeKeyListener (commandManager.getKeyMappings());
+    if (keyListenerHost != nullptr)
+        keyListenerHost->removeKeyListener (commandManager.getKeyMappings());
     designComponent.removeListener (this);
 
     // Release the look and feel before it is destroyed (setting nullptr where
@@ -72,11 +73,38 @@ void MainComponent::resized()
     const int menuBarHeight = juce::jmin (getHeight(), juce::LookAndFeel::getDefaultLookAndFeel().getDefaultMenuBarHeight());
     menuBar->setBounds (0, 0, getWidth(), menuBarHeight);
 
+    const juce::Rectangle<int> area (6, menuBarHeight + 6,
+                                     juce::jmax (0, getWidth() - 12), juce::jmax (0, getHeight() - menuBarHeight - 12));
+
     juce::Component* components[] = { &figureGrid, resizerBar.get(), &designComponent };
-    layout.layOutComponents (components, 3,
-                             6, menuBarHeight + 6,
-                             juce::jmax (0, getWidth() - 12), juce::jmax (0, getHeight() - menuBarHeight - 12),
-                             false, true);
+
+    if (area.getWidth() == 0)
+    {
+        // No room at all: the layout's minimum widths would spill out of the window.
+        for (auto* c : components)
+            c->setBounds (area);
+        return;
+    }
+
+    layout.layOutComponents (components, 3, area.getX(), area.getY(), area.getWidth(), area.getHeight(), false, true);
+
+    // The layout stretches its last item to its total size measured from 0,
+    // not from the area's left edge; take the design panel to the area's edge.
+    if (designComponent.getRight() < area.getRight())
+        designComponent.setBounds (designComponent.getBounds().withRight (area.getRight()));
+}
+
+void MainComponent::parentHierarchyChanged()
+{
+    // Key presses go to the focused component and then up to the window; a
+    // window that has the focus itself never passes them down to its content.
+    auto* host = getTopLevelComponent();
+    if (host == keyListenerHost.getComponent())
+        return;
+    if (keyListenerHost != nullptr)
+        keyListenerHost->removeKeyListener (commandManager.getKeyMappings());
+    keyListenerHost = host;
+    host->addKeyListener (commandManager.getKeyMappings());
 }
 
 void MainComponent::designChanged (DesignComponent*)

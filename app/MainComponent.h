@@ -27,6 +27,7 @@ public:
     // Component
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentHierarchyChanged() override;
 
     // DesignComponent::Listener
     void designChanged (DesignComponent* source) override;
@@ -72,6 +73,9 @@ private:
     DesignComponent designComponent;
     FigureGridComponent figureGrid;
     lafTornaveli lookAndFeel;
+
+    // The component that listens for the commands' keys: the top-level window.
+    juce::Component::SafePointer<juce::Component> keyListenerHost;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComponent)
 };

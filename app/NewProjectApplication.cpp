@@ -5,6 +5,9 @@
 namespace kelvo
 {
 
+NewProjectApplication::NewProjectApplication() = default;
+NewProjectApplication::~NewProjectApplication() = default;
+
 const juce::String NewProjectApplication::getApplicationName()
 {
     return "Kelvo";

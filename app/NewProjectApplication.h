@@ -12,7 +12,8 @@ namespace kelvo
 class NewProjectApplication : public juce::JUCEApplication
 {
 public:
-    NewProjectApplication() = default;
+    NewProjectApplication();
+    ~NewProjectApplication() override;
 
     const juce::String getApplicationName() override;
     const juce::String getApplicationVersion() override;

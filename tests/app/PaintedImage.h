@@ -40,12 +40,13 @@ inline int channelDistance (juce::Colour a, juce::Colour b)
 // The pixel in the rectangle that differs most from the reference colour.
 inline juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangle<int> area, juce::Colour reference)
 {
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     juce::Colour best = reference;
     int bestDistance = -1;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
         {
-            const auto c = image.getPixelAt (x, y);
+            const auto c = pixels.getPixelColour (x, y);
             if (const int d = channelDistance (c, reference); d > bestDistance)
             {
                 best = c;
@@ -60,10 +61,11 @@ inline juce::Colour mostDifferentPixel (const juce::Image& image, juce::Rectangl
 inline juce::Rectangle<int> boundsOfPixelsUnlike (const juce::Image& image, juce::Rectangle<int> area,
                                                   juce::Colour reference, int tolerance)
 {
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     int left = area.getRight(), right = area.getX() - 1, top = area.getBottom(), bottom = area.getY() - 1;
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
-            if (channelDistance (image.getPixelAt (x, y), reference) > tolerance)
+            if (channelDistance (pixels.getPixelColour (x, y), reference) > tolerance)
             {
                 left = juce::jmin (left, x);
                 right = juce::jmax (right, x);
@@ -73,6 +75,18 @@ inline juce::Rectangle<int> boundsOfPixelsUnlike (const juce::Image& image, juce
     if (right < left)
         return {};
     return { left, top, right - left + 1, bottom - top + 1 };
+}
+
+// Number of pixels in the image within the tolerance of the colour.
+inline int countPixelsNear (const juce::Image& image, juce::Colour colour, int tolerance)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    int count = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (channelDistance (pixels.getPixelColour (x, y), colour) <= tolerance)
+                ++count;
+    return count;
 }
 
 } // namespace kelvo::test
