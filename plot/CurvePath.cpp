@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace kelvo
 {
@@ -18,6 +19,30 @@ double CurveMapping::xFraction (double v) const noexcept
 double CurveMapping::yFraction (double v) const noexcept
 {
     return (hi - v) / (hi - lo);
+}
+
+void mapHorizontal (const Matrix& x, std::size_t n, const CurveMapping& m, std::vector<double>& positions)
+{
+    n = std::min (n, x.size());
+    positions.resize (n);
+    const auto* values = x.data();
+
+    // The same expressions as xFraction, with the limits' logarithms taken once.
+    if (m.logarithmic)
+    {
+        const auto logMin = std::log10 (m.xMin);
+        const auto logSpan = std::log10 (m.xMax) - logMin;
+
+        for (std::size_t k = 0; k < n; ++k)
+            positions[k] = m.width * ((std::log10 (values[k]) - logMin) / logSpan);
+    }
+    else
+    {
+        const auto span = m.xMax - m.xMin;
+
+        for (std::size_t k = 0; k < n; ++k)
+            positions[k] = m.width * ((values[k] - m.xMin) / span);
+    }
 }
 
 namespace
@@ -50,14 +75,15 @@ class VertexWriter
 public:
     VertexWriter (std::vector<juce::Point<float>>& v, bool log) : vertices (v), logarithmic (log) {}
 
-    void add (PixelPoint p)
+    // Returns the index of the vertex at which the polyline reaches p.
+    std::size_t add (PixelPoint p)
     {
         const auto y = static_cast<float> (p.y);
 
         if (! logarithmic)
         {
             vertices.push_back ({ static_cast<float> (p.x), y });
-            return;
+            return vertices.size() - 1;
         }
 
         const auto down = std::floor (p.x);
@@ -65,7 +91,7 @@ public:
         if (vertices.empty())
         {
             vertices.push_back ({ static_cast<float> (down), y });
-            return;
+            return 0;
         }
 
         if (leaveFromFloor)
@@ -77,6 +103,7 @@ public:
         leaveFromFloor = down != up;
         pendingX = down;
         pendingY = y;
+        return vertices.size() - 1;
     }
 
 private:
@@ -88,21 +115,33 @@ private:
 };
 
 // Consecutive unreplaced points in one pixel column, kept as their first,
-// lowest, highest and last points.
+// lowest, highest and last points, with the vertical distance the curve
+// travels between them and its vertical extent in each slice of the column.
 class ColumnRun
 {
 public:
-    bool extends (double column) const noexcept { return active && column == runColumn; }
+    explicit ColumnRun (bool log) : logarithmic (log) {}
 
-    void start (std::size_t k, PixelPoint p, double column) noexcept
+    bool isActive() const noexcept { return active; }
+    double column() const noexcept { return runColumn; }
+    bool extends (double c) const noexcept { return active && c == runColumn; }
+
+    void start (std::size_t k, PixelPoint p, double c) noexcept
     {
         active = true;
-        runColumn = column;
+        runColumn = c;
+        travel = 0;
         first = low = high = last = { k, p };
+        top.fill (std::numeric_limits<double>::infinity());
+        bottom.fill (-std::numeric_limits<double>::infinity());
+        cover (sliceOf (p.x), sliceOf (p.x), p.y, p.y);
     }
 
     void add (std::size_t k, PixelPoint p) noexcept
     {
+        travel += std::abs (p.y - last.point.y);
+        cover (sliceOf (last.point.x), sliceOf (p.x), last.point.y, p.y);
+
         if (p.y < low.point.y)
             low = { k, p };
         if (p.y > high.point.y)
@@ -110,19 +149,45 @@ public:
         last = { k, p };
     }
 
-    void flush (VertexWriter& writer)
+    // Spans more than bandMinimumSpan pixels and runs through the span at
+    // least twice: the stroke paints the whole column over that span.
+    bool isDense() const noexcept
     {
-        if (! active)
-            return;
+        const auto span = high.point.y - low.point.y;
+        return span > bandMinimumSpan && travel >= 2.0 * span;
+    }
 
+    // Writes the kept points in their order. Returns the column with the
+    // vertex indices of the first and the last of them.
+    ReducedCurve::Column flush (VertexWriter& writer)
+    {
         std::array<Entry, 4> kept { first, low, high, last };
         std::sort (kept.begin(), kept.end(), [] (const Entry& a, const Entry& b) { return a.index < b.index; });
 
+        ReducedCurve::Column column;
+        column.left = static_cast<float> (runColumn);
+
         for (std::size_t i = 0; i < kept.size(); ++i)
-            if (i == 0 || kept[i].index != kept[i - 1].index)
-                writer.add (kept[i].point);
+        {
+            if (i > 0 && kept[i].index == kept[i - 1].index)
+                continue;
+
+            column.last = writer.add (kept[i].point);
+
+            if (i == 0)
+                column.first = column.last;
+        }
+
+        for (std::size_t i = 0; i < top.size(); ++i)
+        {
+            // On the logarithmic scale every point of a column is drawn
+            // across the whole column.
+            column.top[i] = static_cast<float> (logarithmic ? low.point.y : top[i]);
+            column.bottom[i] = static_cast<float> (logarithmic ? high.point.y : bottom[i]);
+        }
 
         active = false;
+        return column;
     }
 
 private:
@@ -132,27 +197,104 @@ private:
         PixelPoint point;
     };
 
+    std::size_t sliceOf (double x) const noexcept
+    {
+        const auto slice = std::floor ((x - runColumn) * bandSlicesPerPixel);
+        return static_cast<std::size_t> (std::clamp (slice, 0.0, static_cast<double> (bandSlicesPerPixel - 1)));
+    }
+
+    // The segment between two points of the column lies in the slices from
+    // the one of its start to the one of its end.
+    void cover (std::size_t from, std::size_t to, double ya, double yb) noexcept
+    {
+        for (auto s = std::min (from, to); s <= std::max (from, to); ++s)
+        {
+            top[s] = std::min ({ top[s], ya, yb });
+            bottom[s] = std::max ({ bottom[s], ya, yb });
+        }
+    }
+
+    const bool logarithmic;
     bool active = false;
     double runColumn = 0;
+    double travel = 0;
     Entry first {}, low {}, high {}, last {};
+    std::array<double, bandSlicesPerPixel> top {}, bottom {};
+};
+
+// Collects the runs of dense columns that follow each other without a gap.
+class BandCollector
+{
+public:
+    explicit BandCollector (ReducedCurve& c) : curve (c) {}
+
+    void flush (ColumnRun& run, VertexWriter& writer)
+    {
+        if (! run.isActive())
+            return;
+
+        const bool dense = run.isDense();
+        const auto column = run.column();
+
+        if (open && ! (dense && column == lastColumn + 1.0))
+            close();
+
+        const auto flushed = run.flush (writer);
+
+        if (! dense)
+            return;
+
+        if (! open)
+        {
+            open = true;
+            band.first = flushed.first;
+            band.firstColumn = curve.columns.size();
+        }
+
+        curve.columns.push_back (flushed);
+        band.last = flushed.last;
+        band.lastColumn = curve.columns.size() - 1;
+        lastColumn = column;
+    }
+
+    void close()
+    {
+        if (open && band.last > band.first)
+            curve.bands.push_back (band);
+
+        open = false;
+    }
+
+private:
+    ReducedCurve& curve;
+    ReducedCurve::Band band;
+    double lastColumn = 0;
+    bool open = false;
 };
 
 } // namespace
 
-std::vector<juce::Point<float>> curveVertices (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
+void reduceCurve (const std::vector<double>& xPositions, const Matrix& x, const Matrix& y, std::size_t n,
+                  const CurveMapping& m, ReducedCurve& out)
 {
-    std::vector<juce::Point<float>> vertices;
+    out.vertices.clear();
+    out.columns.clear();
+    out.bands.clear();
+    out.logarithmic = m.logarithmic;
+    n = std::min ({ n, xPositions.size(), x.size(), y.size() });
 
     if (n < 2)
-        return vertices;
+        return;
 
-    VertexWriter writer (vertices, m.logarithmic);
-    ColumnRun run;
+    VertexWriter writer (out.vertices, m.logarithmic);
+    BandCollector bands (out);
+    ColumnRun run (m.logarithmic);
+    const auto* levels = y.data();
 
     for (std::size_t k = 0; k < n; ++k)
     {
-        auto px = m.width * m.xFraction (x[k]);
-        auto py = m.height * m.yFraction (y[k]);
+        auto px = xPositions[k];
+        auto py = m.height * m.yFraction (levels[k]);
         bool replaced = false;
 
         if (! std::isfinite (px))
@@ -183,7 +325,8 @@ std::vector<juce::Point<float>> curveVertices (const Matrix& x, const Matrix& y,
 
         if (replaced)
         {
-            run.flush (writer);
+            bands.flush (run, writer);
+            bands.close();
             writer.add (p);
             continue;
         }
@@ -196,13 +339,27 @@ std::vector<juce::Point<float>> curveVertices (const Matrix& x, const Matrix& y,
         }
         else
         {
-            run.flush (writer);
+            bands.flush (run, writer);
             run.start (k, p, column);
         }
     }
 
-    run.flush (writer);
-    return vertices;
+    bands.flush (run, writer);
+    bands.close();
+}
+
+ReducedCurve reduceCurve (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
+{
+    std::vector<double> positions;
+    mapHorizontal (x, n, m, positions);
+    ReducedCurve reduced;
+    reduceCurve (positions, x, y, n, m, reduced);
+    return reduced;
+}
+
+std::vector<juce::Point<float>> curveVertices (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
+{
+    return reduceCurve (x, y, n, m).vertices;
 }
 
 juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const CurveMapping& m)
@@ -221,19 +378,172 @@ juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const
     return path;
 }
 
-void strokeCurve (juce::Graphics& g, const std::vector<juce::Point<float>>& vertices, float thickness)
+juce::Path makeBandPath (const ReducedCurve& curve, const ReducedCurve::Band& band, float thickness)
 {
-    // Pieces share their end segments, so every inner vertex gets its rounded
-    // joint in one of them.
-    constexpr std::size_t pieceLength = 16;
-    const juce::PathStrokeType stroke (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
+    juce::Path path;
+    const auto& vertices = curve.vertices;
+    const auto& columns = curve.columns;
 
-    if (vertices.size() < 2)
+    if (band.last <= band.first || band.last >= vertices.size() || band.lastColumn >= columns.size()
+        || band.firstColumn > band.lastColumn)
+        return path;
+
+    constexpr int perPixel = bandSlicesPerPixel;
+    constexpr double sliceWidth = 1.0 / perPixel;
+    const double half = thickness / 2.0;
+    const auto reach = static_cast<int> (std::ceil (half * perPixel));
+
+    auto minX = static_cast<double> (vertices[band.first].x), maxX = minX;
+
+    for (auto i = band.first; i <= band.last; ++i)
+    {
+        minX = std::min (minX, static_cast<double> (vertices[i].x));
+        maxX = std::max (maxX, static_cast<double> (vertices[i].x));
+    }
+
+    // Slices over the band's extent, with room for the widening on both
+    // sides. The band's vertices lie in neighbouring columns of points, so
+    // there are at most a few slices per vertex.
+    const auto firstSlice = std::floor (minX * perPixel) - reach;
+    const auto slices = static_cast<std::size_t> (std::ceil (maxX * perPixel) - firstSlice) + static_cast<std::size_t> (reach) + 1;
+    auto sliceStart = [&] (std::size_t s) { return (firstSlice + static_cast<double> (s)) * sliceWidth; };
+    auto sliceOf = [&] (double px) {
+        return std::min (slices - 1, static_cast<std::size_t> (std::max (0.0, std::floor (px * perPixel) - firstSlice)));
+    };
+
+    constexpr auto none = std::numeric_limits<double>::infinity();
+    std::vector<double> top (slices, none), bottom (slices, -none);
+
+    auto cover = [&] (std::size_t s, double ya, double yb) {
+        top[s] = std::min ({ top[s], ya, yb });
+        bottom[s] = std::max ({ bottom[s], ya, yb });
+    };
+
+    // The columns' own slices.
+    for (auto c = band.firstColumn; c <= band.lastColumn; ++c)
+    {
+        const auto& column = columns[c];
+        const auto base = sliceOf (column.left);
+
+        for (std::size_t i = 0; i < column.top.size() && base + i < slices; ++i)
+            if (column.top[i] <= column.bottom[i])
+                cover (base + i, column.top[i], column.bottom[i]);
+    }
+
+    // The segments that join one column to the next, clipped to each slice
+    // they cross.
+    for (auto c = band.firstColumn; c < band.lastColumn; ++c)
+    {
+        for (auto i = columns[c].last; i < columns[c + 1].first; ++i)
+        {
+            double ax = vertices[i].x, ay = vertices[i].y, bx = vertices[i + 1].x, by = vertices[i + 1].y;
+
+            if (bx < ax)
+            {
+                std::swap (ax, bx);
+                std::swap (ay, by);
+            }
+
+            if (bx == ax)
+            {
+                cover (sliceOf (ax), ay, by);
+                continue;
+            }
+
+            const auto slope = (by - ay) / (bx - ax);
+            const auto to = sliceOf (bx);
+
+            for (auto s = sliceOf (ax); s <= to; ++s)
+            {
+                const auto left = std::max (ax, sliceStart (s));
+                const auto right = std::min (bx, sliceStart (s + 1));
+                cover (s, ay + slope * (left - ax), ay + slope * (right - ax));
+            }
+        }
+    }
+
+    // Widening: the disc of the half thickness around a slice's centre reaches
+    // the centre of a slice d slices away by sqrt (half^2 - (d / perPixel)^2).
+    std::vector<double> upper (slices, none), lower (slices, -none);
+
+    for (std::size_t s = 0; s < slices; ++s)
+    {
+        if (top[s] > bottom[s])
+            continue;
+
+        for (int d = -reach; d <= reach; ++d)
+        {
+            const auto target = static_cast<std::ptrdiff_t> (s) + d;
+            const auto distance = std::abs (d) * sliceWidth;
+
+            if (target < 0 || target >= static_cast<std::ptrdiff_t> (slices) || distance >= half)
+                continue;
+
+            const auto rise = std::sqrt (half * half - distance * distance);
+            const auto t = static_cast<std::size_t> (target);
+            upper[t] = std::min (upper[t], top[s] - rise);
+            lower[t] = std::max (lower[t], bottom[s] + rise);
+        }
+    }
+
+    // The outline: along the upper edge from left to right, back along the
+    // lower edge, with a vertex wherever the edge steps.
+    std::size_t first = 0, last = slices;
+
+    while (first < slices && upper[first] > lower[first])
+        ++first;
+    while (last > first && upper[last - 1] > lower[last - 1])
+        --last;
+
+    if (first == last)
+        return path;
+
+    auto edgeX = [&] (std::size_t s) { return static_cast<float> (sliceStart (s)); };
+    path.preallocateSpace (static_cast<int> (12 * (last - first) + 4));
+    path.startNewSubPath (edgeX (first), static_cast<float> (upper[first]));
+
+    for (auto s = first + 1; s < last; ++s)
+    {
+        if (upper[s] != upper[s - 1])
+        {
+            path.lineTo (edgeX (s), static_cast<float> (upper[s - 1]));
+            path.lineTo (edgeX (s), static_cast<float> (upper[s]));
+        }
+    }
+
+    path.lineTo (edgeX (last), static_cast<float> (upper[last - 1]));
+    path.lineTo (edgeX (last), static_cast<float> (lower[last - 1]));
+
+    for (auto s = last - 1; s > first; --s)
+    {
+        if (lower[s] != lower[s - 1])
+        {
+            path.lineTo (edgeX (s), static_cast<float> (lower[s]));
+            path.lineTo (edgeX (s), static_cast<float> (lower[s - 1]));
+        }
+    }
+
+    path.lineTo (edgeX (first), static_cast<float> (lower[first]));
+    path.closeSubPath();
+    return path;
+}
+
+namespace
+{
+
+// Strokes vertices first .. last. Pieces share their end segments, so every
+// inner vertex gets its rounded joint in one of them.
+void strokeRange (juce::Graphics& g, const std::vector<juce::Point<float>>& vertices, std::size_t first,
+                  std::size_t last, const juce::PathStrokeType& stroke)
+{
+    constexpr std::size_t pieceLength = 16;
+
+    if (last >= vertices.size() || last <= first)
         return;
 
-    for (std::size_t start = 0; start + 1 < vertices.size(); start += pieceLength - 2)
+    for (auto start = first; start < last; start += pieceLength - 2)
     {
-        const auto end = std::min (vertices.size(), start + pieceLength);
+        const auto end = std::min (last + 1, start + pieceLength);
         juce::Path piece;
         piece.preallocateSpace (static_cast<int> (3 * (end - start)));
         piece.startNewSubPath (vertices[start]);
@@ -243,9 +553,44 @@ void strokeCurve (juce::Graphics& g, const std::vector<juce::Point<float>>& vert
 
         g.strokePath (piece, stroke);
 
-        if (end == vertices.size())
+        if (end == last + 1)
             break;
     }
+}
+
+// Rounded joints, except on the logarithmic scale: there every kept point
+// turns the polyline back on itself by up to a pixel (from the rounded-up end
+// of one segment to the rounded-down start of the next), and JUCE draws a
+// rounded joint as 31 arc segments, which made such curves ten times as slow
+// to draw as on the linear scale. Bevelled joints there are also closer to
+// the separate lines of thickness 2 that each pair of points stands for,
+// which end square at their rounded positions.
+juce::PathStrokeType curveStroke (float thickness, bool logarithmic)
+{
+    return { thickness, logarithmic ? juce::PathStrokeType::beveled : juce::PathStrokeType::curved,
+             juce::PathStrokeType::butt };
+}
+
+} // namespace
+
+void drawCurve (juce::Graphics& g, const ReducedCurve& curve, float thickness)
+{
+    const auto& vertices = curve.vertices;
+
+    if (vertices.size() < 2)
+        return;
+
+    const auto stroke = curveStroke (thickness, curve.logarithmic);
+    std::size_t strokeFrom = 0;
+
+    for (const auto& band : curve.bands)
+    {
+        strokeRange (g, vertices, strokeFrom, band.first, stroke);
+        g.fillPath (makeBandPath (curve, band, thickness));
+        strokeFrom = band.last;
+    }
+
+    strokeRange (g, vertices, strokeFrom, vertices.size() - 1, stroke);
 }
 
 } // namespace kelvo

@@ -1,8 +1,11 @@
 #include "plot/FigureComponent.h"
 
 #include "plot/CurvePath.h"
+#include "plot/TextLayouts.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace kelvo
 {
@@ -64,7 +67,92 @@ juce::String withTwoDecimals (double v)
 
 } // namespace
 
+struct FigureComponent::PaintCache
+{
+    // Everything the grid image shows.
+    struct GridKey
+    {
+        int width = 0, height = 0;
+        double wp = 0, hp = 0;
+        juce::Colour colour;
+        bool visible = false;
+        int scale = 0;
+        double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+        double zoomX = 0, zoomY = 0, panX = 0, panY = 0;
+        juce::Array<double> xValues, yValues;
+
+        bool operator== (const GridKey& o) const
+        {
+            return width == o.width && height == o.height && wp == o.wp && hp == o.hp && colour == o.colour
+                   && visible == o.visible && scale == o.scale && xMin == o.xMin && xMax == o.xMax && yMin == o.yMin
+                   && yMax == o.yMax && zoomX == o.zoomX && zoomY == o.zoomY && panX == o.panX && panY == o.panY
+                   && xValues == o.xValues && yValues == o.yValues;
+        }
+    };
+
+    // Horizontal positions of curves on a logarithmic scale, for the values
+    // they were computed from: the frequency figures draw several curves
+    // over one grid, paint after paint.
+    struct Positions
+    {
+        std::vector<double> source;
+        double width = 0, xMin = 0, xMax = 0;
+        std::vector<double> positions;
+        bool used = false;
+
+        bool matches (const Matrix& x, std::size_t n, const CurveMapping& m) const noexcept
+        {
+            return width == m.width && xMin == m.xMin && xMax == m.xMax && source.size() == n
+                   && std::memcmp (source.data(), x.data(), n * sizeof (double)) == 0;
+        }
+    };
+
+    const std::vector<double>& horizontalPositions (const Matrix& x, std::size_t n, const CurveMapping& m)
+    {
+        if (! m.logarithmic)
+        {
+            mapHorizontal (x, n, m, linearPositions);
+            return linearPositions;
+        }
+
+        for (auto& entry : logPositions)
+        {
+            if (entry.matches (x, n, m))
+            {
+                entry.used = true;
+                return entry.positions;
+            }
+        }
+
+        auto& entry = logPositions.emplace_back();
+        entry.source.assign (x.data(), x.data() + n);
+        entry.width = m.width;
+        entry.xMin = m.xMin;
+        entry.xMax = m.xMax;
+        entry.used = true;
+        mapHorizontal (x, n, m, entry.positions);
+        return entry.positions;
+    }
+
+    // Keeps the positions that this paint used, for the next one.
+    void dropUnusedPositions()
+    {
+        std::erase_if (logPositions, [] (const Positions& p) { return ! p.used; });
+
+        for (auto& entry : logPositions)
+            entry.used = false;
+    }
+
+    juce::Image gridImage, curveImage;
+    GridKey gridKey;
+    std::vector<Positions> logPositions;
+    std::vector<double> linearPositions;
+    ReducedCurve reduced;
+    TextLayouts text;
+};
+
 FigureComponent::FigureComponent()
+    : paintCache (std::make_unique<PaintCache>())
 {
     updateGrid();
     updateTicks();
@@ -341,12 +429,25 @@ void FigureComponent::paint (juce::Graphics& g)
     right.lo = y2Min;
     right.hi = y2Max;
 
-    // Frame and grid, in an image the size of the plot area.
-    juce::Image gridImage;
+    auto& cache = *paintCache;
 
-    if (hasPlotArea)
+    // Frame and grid, in an image the size of the plot area, drawn again only
+    // when something it shows has changed. The curve image is reused too.
+    if (hasPlotArea && (cache.gridImage.getWidth() != imageWidth || cache.gridImage.getHeight() != imageHeight))
     {
-        gridImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        cache.gridImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        cache.curveImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        cache.gridKey = {};
+    }
+
+    PaintCache::GridKey gridKey { imageWidth, imageHeight, wp, hp, gridColour, gridVisible, static_cast<int> (xScale),
+                                  xMin, xMax, yMin, yMax, zoomX, zoomY, panX, panY, xGridValues, yGridValues };
+
+    if (hasPlotArea && ! (gridKey == cache.gridKey))
+    {
+        cache.gridKey = std::move (gridKey);
+        auto& gridImage = cache.gridImage;
+        gridImage.clear (gridImage.getBounds());
         juce::Graphics gg (gridImage);
         gg.setColour (gridColour);
         gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (wp), static_cast<float> (hp)), 1.0f);
@@ -386,8 +487,8 @@ void FigureComponent::paint (juce::Graphics& g)
         const auto L = wp * left.xFraction (v) * zoomX + l - 50.0 + panX;
 
         if (L < W - l - r - 9.5)
-            g.drawText (withoutDecimals (v), static_cast<int> (L), static_cast<int> (H - b + 2.0), 100,
-                        static_cast<int> (b), juce::Justification::centredTop, true);
+            cache.text.draw (g, withoutDecimals (v), { static_cast<int> (L), static_cast<int> (H - b + 2.0), 100,
+                                                      static_cast<int> (b) }, juce::Justification::centredTop);
     }
 
     const auto labelAreaHeight = std::trunc (H - t - b);
@@ -401,8 +502,8 @@ void FigureComponent::paint (juce::Graphics& g)
         const auto T = labelAreaHeight * left.yFraction (v) * zoomY + t - 10.0 + panY;
 
         if (T < H - b - 9.5)
-            g.drawText (withoutDecimals (v), 0, static_cast<int> (T), static_cast<int> (l - 3.0), 20,
-                        juce::Justification::centredRight, true);
+            cache.text.draw (g, withoutDecimals (v), { 0, static_cast<int> (T), static_cast<int> (l - 3.0), 20 },
+                                 juce::Justification::centredRight);
     }
 
     if (xScale == logarithmic && hasRightAxis)
@@ -418,14 +519,15 @@ void FigureComponent::paint (juce::Graphics& g)
             const auto T = labelAreaHeight * right.yFraction (v) * zoomY + t - 10.0 + panY;
 
             if (T < H - b - 9.5)
-                g.drawText (decimals ? withTwoDecimals (v) : withoutDecimals (v), static_cast<int> (wp + l),
-                            static_cast<int> (T), 30, 20, juce::Justification::centredRight, true);
+                cache.text.draw (g, decimals ? withTwoDecimals (v) : withoutDecimals (v),
+                                 { static_cast<int> (wp + l), static_cast<int> (T), 30, 20 },
+                                 juce::Justification::centredRight);
         }
     }
 
     g.setColour (textColour);
-    g.drawText (xLabel, static_cast<int> (l), static_cast<int> (hp + t + 10.0), static_cast<int> (wp), 20,
-                juce::Justification::centred, true);
+    cache.text.draw (g, xLabel, { static_cast<int> (l), static_cast<int> (hp + t + 10.0), static_cast<int> (wp), 20 },
+                     juce::Justification::centred);
 
     const auto halfWidth = getWidth() / 2;
     const auto rotation = juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi,
@@ -434,7 +536,7 @@ void FigureComponent::paint (juce::Graphics& g)
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (rotation);
         g.addTransform (juce::AffineTransform::translation (0.0f, static_cast<float> (10 - halfWidth)));
-        g.drawText (yLabelLeft, 0, 0, getWidth(), getHeight(), juce::Justification::centred, true);
+        cache.text.draw (g, yLabelLeft, getLocalBounds(), juce::Justification::centred);
     }
 
     if (hasRightAxis)
@@ -442,14 +544,15 @@ void FigureComponent::paint (juce::Graphics& g)
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (rotation);
         g.addTransform (juce::AffineTransform::translation (0.0f, static_cast<float> (halfWidth - 10)));
-        g.drawText (yLabelRight, 0, 0, getWidth(), getHeight(), juce::Justification::centred, true);
+        cache.text.draw (g, yLabelRight, getLocalBounds(), juce::Justification::centred);
     }
 
     if (! hasPlotArea)
         return;
 
     // Curves, in a second image the size of the plot area, which clips them.
-    juce::Image curveImage (juce::Image::ARGB, imageWidth, imageHeight, true);
+    auto& curveImage = cache.curveImage;
+    curveImage.clear (curveImage.getBounds());
     {
         juce::Graphics cg (curveImage);
 
@@ -460,14 +563,18 @@ void FigureComponent::paint (juce::Graphics& g)
             if (n < 2)
                 continue;
 
+            const auto& mapping = c->axis == 1 ? right : left;
+            reduceCurve (cache.horizontalPositions (c->x, n, mapping), c->x, c->y, n, mapping, cache.reduced);
             cg.setColour (c->colour);
-            strokeCurve (cg, curveVertices (c->x, c->y, n, c->axis == 1 ? right : left), 2.0f);
+            drawCurve (cg, cache.reduced, 2.0f);
         }
     }
 
+    cache.dropUnusedPositions();
+
     const auto origin = juce::AffineTransform::translation (static_cast<float> (static_cast<int> (l)),
                                                             static_cast<float> (static_cast<int> (t)));
-    g.drawImageTransformed (gridImage, origin);
+    g.drawImageTransformed (cache.gridImage, origin);
     g.drawImageTransformed (curveImage, origin);
 }
 

@@ -132,6 +132,12 @@ private:
     void addCurve (const Matrix& x, Matrix y, juce::Colour colour);
     void clampPan();
 
+    // What one paint leaves for the next: the two plot-area images, the grid
+    // drawn into the first while nothing it shows has changed, horizontal
+    // positions of the curves, text layouts and working storage.
+    struct PaintCache;
+    std::unique_ptr<PaintCache> paintCache;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FigureComponent)
 };
 
