@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -46,7 +47,17 @@ Matrix elementwise (const ComplexMatrix& x, F&& f)
 
 Matrix magnitudeDb (const ComplexMatrix& X)
 {
-    return elementwise (X, [] (Complex z) { return 20.0 * std::log10 (std::abs (z)); });
+    // 10 log10 (re^2 + im^2) while the squared modulus is a normal number,
+    // which spares the modulus its square root; the modulus itself where
+    // squaring would overflow or underflow.
+    return elementwise (X, [] (Complex z) {
+        const auto squared = z.real() * z.real() + z.imag() * z.imag();
+
+        if (squared >= std::numeric_limits<double>::min() && squared <= std::numeric_limits<double>::max())
+            return 10.0 * std::log10 (squared);
+
+        return 20.0 * std::log10 (std::abs (z));
+    });
 }
 
 Matrix phaseInPi (const ComplexMatrix& X, bool unwrapped)

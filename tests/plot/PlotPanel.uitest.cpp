@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -355,12 +356,30 @@ TEST (PlotPanelData, ResultImpulseResponseIsTheLinearConvolution)
     }
 }
 
-TEST (PlotPanelData, ZeroMagnitudeGivesMinusInfinity)
+TEST (PlotPanelData, MagnitudesInDecibelsOverTheWholeRangeOfDoubles)
 {
-    const auto db = magnitudeDb ({ Complex (3, 4), Complex (0, 0), Complex (-1e-200, 0) });
-    EXPECT_NEAR (db[0], 20.0 * std::log10 (5.0), 1e-12);
-    EXPECT_TRUE (std::isinf (db[1]) && db[1] < 0);
-    EXPECT_NEAR (db[2], -4000.0, 1e-9);
+    // Moduli whose squares are normal numbers, overflow, underflow to
+    // subnormals or to zero: all come out as 20 log10 |X|.
+    const struct
+    {
+        Complex value;
+        double decibels;
+    } cases[] = {
+        { { 3, 4 }, 20.0 * std::log10 (5.0) },
+        { { -1e-200, 0 }, -4000.0 },
+        { { 0, 1e-160 }, -3200.0 },
+        { { 3e200, -4e200 }, 20.0 * std::log10 (5.0) + 4000.0 },
+        { { 1e-300, 1e-300 }, 20.0 * std::log10 (std::sqrt (2.0)) - 6000.0 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_NEAR (magnitudeDb (ComplexMatrix::row ({ c.value }))[0], c.decibels, 1e-9) << c.value;
+
+    const auto special = magnitudeDb ({ Complex (0, 0), Complex (std::numeric_limits<double>::infinity(), 1),
+                                        Complex (std::numeric_limits<double>::quiet_NaN(), 0) });
+    EXPECT_TRUE (std::isinf (special[0]) && special[0] < 0) << "a zero gives minus infinity";
+    EXPECT_TRUE (std::isinf (special[1]) && special[1] > 0);
+    EXPECT_TRUE (std::isnan (special[2]));
 }
 
 // ---------------------------------------------------------------------------
