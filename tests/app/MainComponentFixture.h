@@ -6,6 +6,7 @@
 #include "app/OnlineManual.h"
 #include "app/Palette.h"
 #include "support/ScriptedModal.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ class MainComponentTest : public ::testing::Test
 protected:
     MainComponentTest()
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kelvo-main", {});
+        folder = test::uniqueTempChild ("kelvo-main");
         folder.createDirectory();
     }
 

@@ -37,8 +37,8 @@ protected:
         std::string command = quoted (KELVO_CLI_BINARY);
         for (const auto& a : args)
             command += " " + quoted (a);
-        const auto out = scratch.folder.getParentDirectory().getNonexistentChildFile ("kelvo-cli-out", ".txt");
-        const auto err = scratch.folder.getParentDirectory().getNonexistentChildFile ("kelvo-cli-err", ".txt");
+        const auto out = test::uniqueTempChild ("kelvo-cli-out", ".txt");
+        const auto err = test::uniqueTempChild ("kelvo-cli-err", ".txt");
         command += " > " + quoted (out.getFullPathName()) + " 2> " + quoted (err.getFullPathName());
 
         Outcome result;

@@ -39,7 +39,7 @@ protected:
         std::string command = "env -u DISPLAY " + quoted (KELVO_CLI_BINARY) + " plot";
         for (const auto& a : args)
             command += " " + quoted (a);
-        const auto err = scratch.folder.getParentDirectory().getNonexistentChildFile ("kelvo-cli-plot-err", ".txt");
+        const auto err = test::uniqueTempChild ("kelvo-cli-plot-err", ".txt");
         command += " > /dev/null 2> " + quoted (err.getFullPathName());
 
         PlotRun result;

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include "support/TempFolder.h"
+
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -23,8 +25,7 @@ class ScratchFolder
 {
 public:
     ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("kelvo-io-test", {}, false))
+        : folder (uniqueTempChild ("kelvo-io-test"))
     {
         folder.createDirectory();
     }
