@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Takes the user manual's screenshots: runs the real program on a virtual X
+# display with a small window manager, drives it with xdotool the way a user
+# does, and saves the pictures into docs/images/.
+#
+#   bash scripts/screenshots.sh            # builds build/release and uses its Kelvo
+#   KELVO_APP=path/to/Kelvo bash scripts/screenshots.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+images="$root/docs/images"
+mkdir -p "$images"
+
+app=${KELVO_APP:-}
+if [ -z "$app" ]; then
+    bash scripts/deps.sh
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF > /dev/null
+    cmake --build build/release --target Kelvo -j "$(nproc)"
+    app="$root/build/release/app/Kelvo"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2> /dev/null || true
+    done
+    wait 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of its own, with openbox to give the windows their title bars.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" 2> /dev/null &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+openbox > /dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+
+# Position and size of a window's client area: X, Y, WIDTH, HEIGHT (from
+# xwininfo, since xdotool counts a window manager's frame twice).
+geometry() {
+    X=0 Y=0 WIDTH=0 HEIGHT=0
+    eval "$(xwininfo -id "$1" 2> /dev/null | awk -F: '
+        /Absolute upper-left X/ { gsub(/ /, "", $2); print "X=" $2 }
+        /Absolute upper-left Y/ { gsub(/ /, "", $2); print "Y=" $2 }
+        /Width/ { gsub(/ /, "", $2); print "WIDTH=" $2 }
+        /Height/ { gsub(/ /, "", $2); print "HEIGHT=" $2 }')"
+}
+
+# The visible window titled exactly $1, once it shows and stops moving.
+window() {
+    local id="" last="" now="" same=0
+    for _ in $(seq 300); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || { echo "no window '$1'" >&2; exit 1; }
+    for _ in $(seq 100); do
+        now=$(xwininfo -id "$id" 2> /dev/null | grep -E "Absolute|Width|Height" | tr -d ' \n' || true)
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+        [ $same -ge 5 ] && break
+        sleep 0.2
+    done
+    echo "$id"
+}
+
+gone() {
+    for _ in $(seq 300); do
+        xdotool search --onlyvisible --name "." 2> /dev/null | grep -qx "$1" || { sleep 1; return 0; }
+        sleep 0.1
+    done
+    echo "window $1 did not close" >&2
+    exit 1
+}
+
+# Clicks at a position inside a window's client area.
+click() {
+    geometry "$1"
+    xdotool mousemove --sync $((X + $2)) $((Y + $3))
+    xdotool click 1
+}
+
+shoot() {
+    xdotool mousemove 0 0
+    sleep 1.5   # let the window finish painting
+    import -window "$1" "$images/$2"
+    echo "wrote docs/images/$2"
+}
+
+# Types a path into the file name box of the program's file chooser and
+# confirms it (Return takes the folder and name, Return again chooses).
+answer_chooser() {
+    local id
+    id=$(window "$1")
+    geometry "$id"
+    click "$id" $((WIDTH / 2)) $((HEIGHT - 64))
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    sleep 0.3
+    xdotool key Return
+    gone "$id"
+}
+
+# Centres of the design panel's controls in the 1024 x 768 main window.
+input_file=(814 78)
+define_target_magnitude=(970 262)
+define_target_phase=(970 298)
+define_filter=(970 376)
+
+(cd "$root" && "$app" > /dev/null 2>&1) &
+pids+=($!)
+# The program replaces its first window while it starts: take the one that
+# has the main window's size.
+for _ in $(seq 100); do
+    main=$(window Kelvo)
+    geometry "$main"
+    [ "$WIDTH" = 1024 ] && break
+    sleep 0.2
+done
+xdotool windowactivate --sync "$main"
+sleep 1
+
+# The example project, opened through File > Open.
+xdotool key ctrl+o
+answer_chooser "Open..." "$root/examples/two_way_flat.firProj"
+shoot "$main" main-window.png
+
+xdotool windowactivate --sync "$main"
+xdotool key ctrl+shift+d
+shoot "$main" main-window-dark.png
+xdotool key ctrl+shift+l
+sleep 1
+
+click "$main" "${define_target_magnitude[@]}"
+dialog=$(window "Target Magnitude")
+shoot "$dialog" target-magnitude.png
+xdotool key Escape
+gone "$dialog"
+
+click "$main" "${define_target_phase[@]}"
+dialog=$(window "Target Phase")
+shoot "$dialog" target-phase.png
+xdotool key Escape
+gone "$dialog"
+
+click "$main" "${define_filter[@]}"
+dialog=$(window "Filter Response")
+shoot "$dialog" filter-response.png
+xdotool key Escape
+gone "$dialog"
+
+# The import setup dialog, as typing a measurement's path opens it.
+click "$main" "${input_file[@]}"
+xdotool key ctrl+a
+xdotool type --delay 20 "$root/examples/two_way_measurement.txt"
+xdotool key Return
+dialog=$(window "Import Setup")
+shoot "$dialog" import-setup.png
+click "$dialog" 102 324
+gone "$dialog"
+
+xdotool windowactivate --sync "$main"
+xdotool key alt+F4
