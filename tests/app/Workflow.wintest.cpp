@@ -387,5 +387,37 @@ TEST_F (Workflow, ExampleProjectOpensIntoTheDesignOfTheStepByStepExample)
     EXPECT_TRUE (scripted.messages.empty()) << scripted.messages.front().title << ": " << scripted.messages.front().text;
 }
 
+// Online Manual opens docs/manual.html next to the program: the build puts it
+// there with every picture it shows, and its links inside the page lead to
+// headings that exist.
+TEST (Manual, NextToTheProgramWithItsPicturesAndWorkingLinks)
+{
+    const auto manual = juce::File (KELVO_APP_BINARY).getSiblingFile ("docs").getChildFile ("manual.html");
+    ASSERT_TRUE (manual.existsAsFile());
+    const auto page = manual.loadFileAsString();
+
+    // The values of one attribute throughout the page.
+    const auto valuesOf = [&page] (const juce::String& attribute)
+    {
+        juce::StringArray values;
+        for (int at = page.indexOf (attribute); at >= 0; at = page.indexOf (at + 1, attribute))
+        {
+            const auto start = at + attribute.length();
+            values.add (page.substring (start, page.indexOfChar (start, '"')));
+        }
+        return values;
+    };
+    const auto ids = valuesOf ("id=\"");
+    const auto images = valuesOf ("src=\"");
+    const auto anchors = valuesOf ("href=\"#");
+
+    EXPECT_GE (images.size(), 6);
+    for (auto& image : images)
+        EXPECT_TRUE (manual.getSiblingFile (image).existsAsFile()) << image;
+    EXPECT_GE (anchors.size(), 10);
+    for (auto& anchor : anchors)
+        EXPECT_TRUE (ids.contains (anchor)) << "#" << anchor;
+}
+
 } // namespace
 } // namespace kelvo
