@@ -91,6 +91,23 @@ void paintSixPlots (benchmark::State& state)
 }
 BENCHMARK (paintSixPlots)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
 
+// Painting as it happens after a recompute: every figure has just received
+// new curves, so nothing drawn before can be reused.
+void paintSixPlotsWithNewCurves (benchmark::State& state)
+{
+    const auto& design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    Panel panel;
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        updatePlots (panel.grid, design, {}, false);
+        state.ResumeTiming();
+        panel.paint();
+    }
+}
+BENCHMARK (paintSixPlotsWithNewCurves)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
+
 void sliderStep (benchmark::State& state)
 {
     auto design = designAt (static_cast<std::uint64_t> (state.range (0)));
