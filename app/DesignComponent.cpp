@@ -82,6 +82,8 @@ void DesignComponent::newDesign()
     enableFilterWindowControls (false);
     showFilterWindow();
 
+    // The plots' axis limits follow the default fs and IR length again.
+    gridChanged = true;
     recompute (true);
 }
 

@@ -86,6 +86,9 @@ void DesignComponent::loadProject (const juce::File& file)
         return;
     }
     updateControls();
+    // The loaded design may have another fs or IR length: the plots' axis
+    // limits follow it, as after a change by hand.
+    gridChanged = true;
     recompute (true);
 }
 

@@ -154,6 +154,40 @@ TEST_F (MainComponentTest, NewResetsTheDesignAndRecalculates)
     EXPECT_EQ (design().filterResponse.coefficients.size(), 4096u);
 }
 
+// After Open and New the axis limits follow the design's fs and IR length,
+// as they do after a change of either by hand.
+TEST_F (MainComponentTest, OpenAndNewSetThePlotLimitsFromTheLoadedDesign)
+{
+    auto& figures = main->getFigureGrid();
+
+    DesignDocument saved;
+    saved.fs = 96000.0;
+    saved.nfft = 16384;
+    saved.rebuildGrid();
+    saved.inputData.windowLength = saved.filterResponse.windowLength = saved.nfft;
+    const auto file = folder.getChildFile ("wide.firProj");
+    {
+        // Written by the program's own writer.
+        DesignComponent other;
+        other.design = saved;
+        ASSERT_TRUE (other.saveProject (file));
+    }
+
+    scripted.fileAnswers.push_back (file);
+    perform (fileOpen);
+    ASSERT_TRUE (scripted.messages.empty());
+    ASSERT_EQ (design().fs, 96000.0);
+
+    const double irMs = 16384.0 / 96000.0 * 1000.0;
+    EXPECT_DOUBLE_EQ (figures.getFigure (0).xMax, irMs);
+    EXPECT_DOUBLE_EQ (figures.getFigure (1).xMax, 48000.0);
+    EXPECT_DOUBLE_EQ (figures.getFigure (4).xMax, 2.0 * irMs);
+
+    perform (fileNew);
+    EXPECT_DOUBLE_EQ (figures.getFigure (0).xMax, 4096.0 / 48.0);
+    EXPECT_DOUBLE_EQ (figures.getFigure (1).xMax, 24000.0);
+}
+
 TEST_F (MainComponentTest, CancelledOpenChangesNothing)
 {
     design().fs = 44100.0;
