@@ -4,18 +4,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
-cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=ON > /dev/null
-cmake --build build/bench -j "$(nproc)"
+if [ -z "${KELVO_BENCH_RUNNING:-}" ]; then
+    bash scripts/deps.sh
+    cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=ON > /dev/null
+    cmake --build build/bench -j "$(nproc)"
 
-run() {
-    for b in build/bench/bench/kelvo_bench_*; do
-        [ -x "$b" ] && "$b" "$@"
-    done
-}
-if [ -z "${DISPLAY:-}" ]; then
-    export -f run
-    xvfb-run -a bash -c 'run "$@"' _ "$@"
-else
-    run "$@"
+    # The plot benchmarks paint components; without a display, run under a
+    # virtual one.
+    export KELVO_BENCH_RUNNING=1
+    if [ -z "${DISPLAY:-}" ]; then
+        exec xvfb-run -a bash "$0" "$@"
+    fi
 fi
+
+for b in build/bench/bench/kelvo_bench_*; do
+    [ -x "$b" ] && "$b" "$@"
+done
