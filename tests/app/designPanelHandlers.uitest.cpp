@@ -13,6 +13,19 @@ namespace
 
 using Panel = DesignPanelTest;
 
+// With no window, no target and no user filter, every control that belongs
+// to one of them is disabled.
+void expectOptionalControlsDisabled (const DesignComponent& panel)
+{
+    for (auto* c : std::initializer_list<const juce::Component*> {
+             &panel.textButtonDefineFilter, &panel.textButtonDefineTargetMagnitude,
+             &panel.textButtonDefineTargetPhase, &panel.sliderWindowLength, &panel.labelWindowLengthTime,
+             &panel.sliderWindowLengthFilter, &panel.labelWindowLengthTimeFilter, &panel.sliderWindowShiftFilter,
+             &panel.labelWindowShiftTimeFilter, &panel.textButtonMaxWindowLengthFilter,
+             &panel.textButtonMaxWindowShiftFilter })
+        EXPECT_FALSE (c->isEnabled()) << c->getName();
+}
+
 TEST_F (Panel, StartsShowingTheDefaultDesignWithoutRecalculating)
 {
     EXPECT_EQ (panel.comboBoxNfft.getText(), "4096");
@@ -32,13 +45,7 @@ TEST_F (Panel, StartsShowingTheDefaultDesignWithoutRecalculating)
     EXPECT_FALSE (panel.toggleButtonUnwarp.getToggleState());
     EXPECT_FALSE (panel.toggleMinimumPhase.getToggleState());
 
-    for (auto* c : std::initializer_list<juce::Component*> {
-             &panel.textButtonDefineFilter, &panel.textButtonDefineTargetMagnitude,
-             &panel.textButtonDefineTargetPhase, &panel.sliderWindowLength, &panel.labelWindowLengthTime,
-             &panel.sliderWindowLengthFilter, &panel.labelWindowLengthTimeFilter, &panel.sliderWindowShiftFilter,
-             &panel.labelWindowShiftTimeFilter, &panel.textButtonMaxWindowLengthFilter,
-             &panel.textButtonMaxWindowShiftFilter })
-        EXPECT_FALSE (c->isEnabled()) << c->getName();
+    expectOptionalControlsDisabled (panel);
 
     for (auto* box : { &panel.comboBoxFilter, &panel.comboBoxWindow, &panel.comboBoxTargetMagnitude,
                        &panel.comboBoxTargetPhase, &panel.comboBoxWindowFilter })
@@ -539,13 +546,7 @@ TEST_F (Panel, NewDesignResetsEveryControlAndRecalculates)
     EXPECT_EQ (panel.labelShiftTime.getText(), "0.00 ms");
     EXPECT_EQ (panel.labelWindowLengthTimeFilter.getText(), "85.33 ms");
     EXPECT_FALSE (panel.toggleMinimumPhase.getToggleState());
-    for (auto* c : std::initializer_list<juce::Component*> {
-             &panel.textButtonDefineFilter, &panel.textButtonDefineTargetMagnitude,
-             &panel.textButtonDefineTargetPhase, &panel.sliderWindowLength, &panel.labelWindowLengthTime,
-             &panel.sliderWindowLengthFilter, &panel.labelWindowLengthTimeFilter, &panel.sliderWindowShiftFilter,
-             &panel.labelWindowShiftTimeFilter, &panel.textButtonMaxWindowLengthFilter,
-             &panel.textButtonMaxWindowShiftFilter })
-        EXPECT_FALSE (c->isEnabled()) << c->getName();
+    expectOptionalControlsDisabled (panel);
 
     // The view options are the user's, not the design's.
     EXPECT_TRUE (panel.toggleButtonUnwarp.getToggleState());
