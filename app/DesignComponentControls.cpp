@@ -40,6 +40,22 @@ void setUpSlider (juce::Slider& slider, double minimum, double maximum, int text
     slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, textBoxWidth, 24);
 }
 
+// A value typed into the slider's text box outside its range is refused: the
+// slider keeps its value, rather than taking the nearest end of the range.
+void refuseTypedValuesOutsideRange (juce::Slider& slider)
+{
+    slider.valueFromTextFunction = [&slider] (const juce::String& text)
+    {
+        // Read as the slider reads a typed value.
+        auto t = text.trimStart();
+        while (t.startsWithChar ('+'))
+            t = t.substring (1).trimStart();
+        const auto v = t.initialSectionContainingOnly ("0123456789.,-").getDoubleValue();
+
+        return v >= slider.getMinimum() && v <= slider.getMaximum() ? v : slider.getValue();
+    };
+}
+
 const juce::StringArray windowItems { "None", "Hann", "Hann 50%" };
 } // namespace
 
@@ -104,6 +120,7 @@ void DesignComponent::createChildren()
 
     add (sliderWindowLength, "sliderWindowLength");
     setUpSlider (sliderWindowLength, 0.0, 4096.0, 80);
+    refuseTypedValuesOutsideRange (sliderWindowLength);
 
     add (labelShiftTime, "labelShiftTime");
     setUpLabel (labelShiftTime, "0 ms", right);
@@ -151,6 +168,7 @@ void DesignComponent::createChildren()
 
     add (sliderWindowLengthFilter, "sliderWindowLengthFilter");
     setUpSlider (sliderWindowLengthFilter, 0.0, 4096.0, 50);
+    refuseTypedValuesOutsideRange (sliderWindowLengthFilter);
 
     add (labelWindowLengthTimeFilter, "labelWindowLengthTimeFilter");
     setUpLabel (labelWindowLengthTimeFilter, "0 ms", right);

@@ -67,6 +67,8 @@ void DesignComponent::importMeasurement (const juce::String& path)
 
     if (auto failure = importMeasurementFile (design, path, settings))
     {
+        // The design keeps its measurement; the field names it again.
+        labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
         show (*failure);
         return;
     }

@@ -85,6 +85,19 @@ void lafTornaveli::applyPalette()
     setColour (FigureComponent::gridColourId, c (p::grey5));
     setColour (FigureComponent::tickColourId, c (p::grey8));
     setColour (FigureComponent::textColourId, c (p::grey8));
+
+    // Message boxes and file choosers are drawn with this look and feel as
+    // well (where the platform has no native ones): the parts of the file
+    // chooser that the entries above do not reach.
+    setColour (juce::FileChooserDialogBox::titleTextColourId, c (p::text));
+    setColour (juce::FileBrowserComponent::currentPathBoxBackgroundColourId, c (p::background));
+    setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, c (p::text));
+    setColour (juce::FileBrowserComponent::currentPathBoxArrowColourId, c (p::text));
+    setColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId, c (p::background));
+    setColour (juce::FileBrowserComponent::filenameBoxTextColourId, c (p::text));
+    setColour (juce::DirectoryContentsDisplayComponent::textColourId, c (p::text));
+    setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, c (p::grey4));
+    setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, c (p::grey14));
 }
 
 void lafTornaveli::setColourScheme (bool light)

@@ -15,6 +15,7 @@ NewProjectApplication::MainWindow::MainWindow (const juce::String& name)
     setIcon (applicationIcon (256));
     setContentOwned (new MainComponent(), true);
     setResizable (true, true);
+    setResizeLimits (MainComponent::minimumWidth, MainComponent::minimumHeight, 16384, 16384);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
 }
