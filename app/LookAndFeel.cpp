@@ -93,7 +93,7 @@ void lafTornaveli::applyPalette()
     setColour (juce::FileBrowserComponent::currentPathBoxBackgroundColourId, c (p::background));
     setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, c (p::text));
     setColour (juce::FileBrowserComponent::currentPathBoxArrowColourId, c (p::text));
-    setColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId, c (p::background));
+    setColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId, c (p::grey3));  // a field to type into
     setColour (juce::FileBrowserComponent::filenameBoxTextColourId, c (p::text));
     setColour (juce::DirectoryContentsDisplayComponent::textColourId, c (p::text));
     setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, c (p::grey4));

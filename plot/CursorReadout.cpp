@@ -27,6 +27,10 @@ int decimalsForResolution (double perPixel)
 
 juce::String valueText (double v, int decimals, const juce::String& unit)
 {
+    // A value that rounds to zero shows without a sign.
+    if (std::isfinite (v) && std::abs (v) * std::pow (10.0, decimals) < 0.5)
+        v = 0.0;
+
     auto text = decimals == 0 && std::isfinite (v) ? juce::String (std::round (v), 0) : juce::String (v, decimals);
     return unit.isEmpty() ? text : text + " " + unit;
 }

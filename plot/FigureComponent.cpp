@@ -39,7 +39,7 @@ void appendSteps (juce::Array<double>& values, double start, double span, double
 }
 
 // Appends start + i * step for the i from 0 .. floor(|span / step|) whose
-// values lie within [from, to].
+// values lie within [from, to] (give or take a rounding error).
 void appendStepsWithin (juce::Array<double>& values, double start, double span, double step, double from, double to)
 {
     if (step <= 0.0 || ! std::isfinite (from) || ! std::isfinite (to))
@@ -48,9 +48,10 @@ void appendStepsWithin (juce::Array<double>& values, double start, double span, 
         return;
     }
 
+    constexpr double slack = 1.0e-9;
     const auto last = std::floor (std::abs (span / step));
-    const auto first = std::max (0.0, std::ceil ((from - start) / step));
-    const auto end = std::min (last, std::floor ((to - start) / step));
+    const auto first = std::max (0.0, std::ceil ((from - start) / step - slack));
+    const auto end = std::min (last, std::floor ((to - start) / step + slack));
 
     if (! std::isfinite (end) || end - first > maxIntervals)
         return;
@@ -179,6 +180,15 @@ struct FigureComponent::PaintCache
         for (auto& entry : logPositions)
             entry.used = false;
     }
+
+    // The last horizontal tick step chosen for the view, and what it was
+    // chosen for: the plots set their limits again after every change of the
+    // design, mostly to the same values.
+    struct StepChoice
+    {
+        double origin = 0, lo = 0, hi = 0, pixelsPerUnit = 0, finest = 0, step = 0;
+    };
+    StepChoice stepChoice;
 
     juce::Image gridImage, curveImage;
     GridKey gridKey;
@@ -313,7 +323,7 @@ void FigureComponent::updateTicks()
     {
         const auto step = tickStepInUse;
         const auto inView = visibleXRange();
-        appendStepsWithin (xTickValues, xMin, xMax - xMin, step, inView.getStart() - step, inView.getEnd() + step);
+        appendStepsWithin (xTickValues, xMin, xMax - xMin, step, inView.getStart(), inView.getEnd());
     }
     else if (xScale == linear)
         appendSteps (xTickValues, xMin, xMax - xMin, xTickStep);
@@ -348,7 +358,7 @@ void FigureComponent::updateGrid()
         tickStepInUse = chooseXTickStep();
         const auto step = xTickStep != 0.0 ? xGridStep * (tickStepInUse / xTickStep) : xGridStep;
         const auto inView = visibleXRange();
-        appendStepsWithin (xGridValues, xMin, xMax - xMin, step, inView.getStart() - step, inView.getEnd() + step);
+        appendStepsWithin (xGridValues, xMin, xMax - xMin, step, inView.getStart(), inView.getEnd());
     }
     else if (xScale == linear)
     {
@@ -404,13 +414,22 @@ double FigureComponent::chooseXTickStep() const
     span.hi = std::min (xMax, inView.getEnd());
     span.pixelsPerUnit = plotAreaWidth() * zoomX / (xMax - xMin);
 
+    const auto finest = std::abs (xTickStep) / zoomX;
+    auto& last = paintCache->stepChoice;
+
+    if (last.origin == span.origin && last.lo == span.lo && last.hi == span.hi
+        && last.pixelsPerUnit == span.pixelsPerUnit && last.finest == finest)
+        return last.step;
+
     const juce::Font font (tickFontHeight);
     const auto width = [&font] (double v, int decimals)
     {
         return static_cast<double> (font.getStringWidthFloat (horizontalTickText (v, decimals)));
     };
 
-    return readableTickStep (span, std::abs (xTickStep) / zoomX, width, tickLabelGap);
+    const auto step = readableTickStep (span, finest, width, tickLabelGap);
+    last = { span.origin, span.lo, span.hi, span.pixelsPerUnit, finest, step };
+    return step;
 }
 
 struct FigureComponent::PaintGeometry
@@ -604,8 +623,12 @@ void FigureComponent::paintAxisLabels (juce::Graphics& g, const PaintGeometry& p
 {
     auto& text = paintCache->text;
 
+    // Centred under the plot area, in a box that reaches as far to both sides
+    // as the figure allows, so that a narrow plot does not cut its label.
     g.setColour (p.textColour);
-    text.draw (g, xLabel, { static_cast<int> (p.l), static_cast<int> (p.hp + p.t + 10.0), static_cast<int> (p.wp), 20 },
+    const auto left = static_cast<int> (p.l), width = static_cast<int> (p.wp);
+    const auto spare = std::max (0, std::min (left, getWidth() - left - width));
+    text.draw (g, xLabel, { left - spare, static_cast<int> (p.hp + p.t + 10.0), width + 2 * spare, 20 },
                juce::Justification::centred);
 
     // The vertical labels read upwards, centred 10 pixels from each side.

@@ -59,6 +59,11 @@ void FigureComponent::mouseDoubleClick (const juce::MouseEvent&)
     resetView();
 }
 
+void FigureComponent::mouseEnter (const juce::MouseEvent& e)
+{
+    showReadoutAt (e.getPosition());
+}
+
 void FigureComponent::mouseMove (const juce::MouseEvent& e)
 {
     showReadoutAt (e.getPosition());

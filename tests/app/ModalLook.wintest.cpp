@@ -53,8 +53,7 @@ TEST_F (MainComponentTest, MessageBoxesShowTheCurrentScheme)
 
 TEST_F (MainComponentTest, FileChoosersShowTheCurrentScheme)
 {
-    const auto folder = juce::File::createTempFile ("kelvo-chooser");
-    ASSERT_TRUE (folder.createDirectory());
+    // The fixture's scratch folder, with a measurement to list.
     folder.getChildFile ("measurement.frd").replaceWithText ("0\t1\t0\n");
 
     for (bool light : { false, true })
@@ -64,10 +63,10 @@ TEST_F (MainComponentTest, FileChoosersShowTheCurrentScheme)
         // The program's own file chooser, made as JUCE makes it where the
         // platform has none.
         juce::WildcardFileFilter filter ("*.frd;*.txt", "*", {});
-        juce::FileBrowserComponent browser (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-                                            folder, &filter, nullptr);
-        juce::FileChooserDialogBox box ("Select a measurement...", {}, browser, false,
-                                        browser.findColour (juce::AlertWindow::backgroundColourId), nullptr);
+        juce::FileBrowserComponent files (juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                                          folder, &filter, nullptr);
+        juce::FileChooserDialogBox box ("Select a measurement...", {}, files, false,
+                                        files.findColour (juce::AlertWindow::backgroundColourId), nullptr);
         box.setSize (600, 400);
 
         const auto background = juce::Colour (light ? backgroundLight : backgroundDark);
@@ -77,11 +76,15 @@ TEST_F (MainComponentTest, FileChoosersShowTheCurrentScheme)
                         (int) juce::FileBrowserComponent::filenameBoxTextColourId,
                         (int) juce::FileBrowserComponent::currentPathBoxTextColourId,
                         (int) juce::ListBox::textColourId, (int) juce::FileChooserDialogBox::titleTextColourId })
-            EXPECT_EQ (hex (browser.findColour (id)), hex (text)) << std::hex << id;
-        for (int id : { (int) juce::FileBrowserComponent::filenameBoxBackgroundColourId,
-                        (int) juce::FileBrowserComponent::currentPathBoxBackgroundColourId,
+            EXPECT_EQ (hex (files.findColour (id)), hex (text)) << std::hex << id;
+        for (int id : { (int) juce::FileBrowserComponent::currentPathBoxBackgroundColourId,
                         (int) juce::ListBox::backgroundColourId })
-            EXPECT_EQ (hex (browser.findColour (id)), hex (background)) << std::hex << id;
+            EXPECT_EQ (hex (files.findColour (id)), hex (background)) << std::hex << id;
+
+        // The file name box stands out from the window, as a field to type into.
+        EXPECT_EQ (hex (files.findColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId)),
+                   hex (juce::Colour (palette::grey3)));
+        EXPECT_NE (hex (juce::Colour (palette::grey3)), hex (background));
 
         // Painted: the window in the scheme's background, nothing of the dark style.
         const auto image = box.createComponentSnapshot (box.getLocalBounds(), true, 1.0f);
@@ -89,8 +92,6 @@ TEST_F (MainComponentTest, FileChoosersShowTheCurrentScheme)
         EXPECT_EQ (test::countPixelsNear (image, juce::Colour (0xff323e44), 4), 0);
         EXPECT_EQ (test::countPixelsNear (image, juce::Colour (0xff263238), 4), 0);
     }
-
-    folder.deleteRecursively();
 }
 
 } // namespace

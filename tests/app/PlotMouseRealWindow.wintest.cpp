@@ -40,6 +40,33 @@ protected:
         return screen.getClippedImage (area.translated (window.x, window.y)).createCopy();
     }
 
+    // Starts the program and waits for its main window. The program replaces
+    // its first, small window while it starts: the main window is the one
+    // with the main component's size.
+    bool startProgram()
+    {
+        if (! x.start() || ! x.launch (program, KELVO_APP_BINARY, folder.getFullPathName().toStdString()))
+            return false;
+        XSession::poll ([this]
+        {
+            juce::StringArray ids;
+            ids.addLines (x.xdotool ({ "search", "--onlyvisible", "--name", "^Kelvo$" }));
+            ids.removeEmptyStrings();
+            for (auto& id : ids)
+            {
+                const auto r = x.geometry (id.toStdString());
+                if (r.width == 1024 && r.height == 768)
+                    mainWindow = id.toStdString();
+            }
+            return ! mainWindow.empty();
+        }, 60s);
+        if (mainWindow.empty())
+            return false;
+        x.waitUntilSettled (mainWindow);
+        window = x.geometry (mainWindow);
+        return true;
+    }
+
     static bool same (const juce::Image& a, const juce::Image& b)
     {
         if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
@@ -78,13 +105,7 @@ protected:
 
 TEST_F (PlotMouseRealWindow, WheelZoomsThePlotUnderTheCursorAndADoubleClickShowsAllOfIt)
 {
-    ASSERT_TRUE (x.start()) << "no private X display with a window manager";
-    ASSERT_TRUE (x.launch (program, KELVO_APP_BINARY, folder.getFullPathName().toStdString()));
-    mainWindow = x.waitForWindow ("Kelvo", 60s);
-    ASSERT_FALSE (mainWindow.empty()) << "the program's window did not show";
-    window = x.geometry (mainWindow);
-    ASSERT_EQ (window.width, 1024);
-    ASSERT_EQ (window.height, 768);
+    ASSERT_TRUE (startProgram()) << "the program's main window did not show";
 
     // The first time plot, as the same main component lays it out here.
     reference.setSize (window.width, window.height);
@@ -95,11 +116,22 @@ TEST_F (PlotMouseRealWindow, WheelZoomsThePlotUnderTheCursorAndADoubleClickShows
     const juce::Point<int> cursor (plot.getX() + (int) figure.marginLeft + (int) figure.plotAreaWidth() / 3,
                                    plot.getY() + (int) figure.marginTop + (int) figure.plotAreaHeight() / 2);
 
-    x.xdotool ({ "mousemove", "--sync", std::to_string (window.x + cursor.x), std::to_string (window.y + cursor.y) });
+    // The plot as it shows with the pointer away from it.
+    const auto moveTo = [this] (juce::Point<int> p)
+    {
+        x.xdotool ({ "mousemove", "--sync", std::to_string (window.x + p.x), std::to_string (window.y + p.y) });
+    };
+    const juce::Point<int> away (window.width - 2, window.height - 2);
+    moveTo (away);
     const auto always = [] (const juce::Image&) { return true; };
     const auto full = settled (plot, always);
     ASSERT_TRUE (full.isValid()) << "the plot never stood still";
     const auto fullLabels = full.getClippedImage (labels - plot.getPosition()).createCopy();
+
+    // Over the plot, the readout of the values under the pointer shows.
+    moveTo (cursor);
+    const auto hovered = settled (plot, [&] (const juce::Image& now) { return ! same (now, full); });
+    EXPECT_TRUE (hovered.isValid()) << "hovering showed nothing";
 
     // Three notches up: the time axis shows a shorter span, so its labels change.
     for (int i = 0; i < 3; ++i)
@@ -107,18 +139,17 @@ TEST_F (PlotMouseRealWindow, WheelZoomsThePlotUnderTheCursorAndADoubleClickShows
     const auto zoomed = settled (labels, [&] (const juce::Image& now) { return ! same (now, fullLabels); });
     EXPECT_TRUE (zoomed.isValid()) << "the wheel did not zoom the plot";
 
-    // A double-click on the plot: everything as it was before the wheel.
+    // A double-click on the plot, the pointer taken away: everything as it
+    // was before the wheel.
     x.xdotool ({ "click", "--repeat", "2", "--delay", "80", "1" });
+    moveTo (away);
     const auto back = settled (plot, [&] (const juce::Image& now) { return same (now, full); });
     EXPECT_TRUE (back.isValid()) << "the double-click did not bring back the whole plot";
 }
 
 TEST_F (PlotMouseRealWindow, WindowKeepsItsMinimumSize)
 {
-    ASSERT_TRUE (x.start()) << "no private X display with a window manager";
-    ASSERT_TRUE (x.launch (program, KELVO_APP_BINARY, folder.getFullPathName().toStdString()));
-    mainWindow = x.waitForWindow ("Kelvo", 60s);
-    ASSERT_FALSE (mainWindow.empty()) << "the program's window did not show";
+    ASSERT_TRUE (startProgram()) << "the program's main window did not show";
 
     // Asked for less than its minimum, the window stops at the minimum.
     x.xdotool ({ "windowsize", mainWindow, "300", "200" });

@@ -51,6 +51,12 @@ TEST (FigureReadout, ShowsTheTimeAndEachCurvesValueUnderTheCursor)
     auto& f = t.figure;
     EXPECT_FALSE (f.isReadoutVisible());
 
+    // The pointer arriving over the plot shows it before it moves on.
+    f.mouseEnter (mouseAt (f, 300, 200));
+    EXPECT_TRUE (f.isReadoutVisible());
+    f.mouseExit (mouseAt (f, 300, 200));
+    EXPECT_FALSE (f.isReadoutVisible());
+
     // 20 ms: the ramp is at -0.6, the flat curve at 0.5; the third curve has
     // not begun. One pixel is 0.19 ms and 0.0057 in level.
     f.mouseMove (mouseAt (f, (float) TimeFigure::columnOf (20), 200));
@@ -77,6 +83,19 @@ TEST (FigureReadout, ShowsTheTimeAndEachCurvesValueUnderTheCursor)
     f.mouseMove (mouseAt (f, 300, 300));
     f.mouseExit (mouseAt (f, 300, 300));
     EXPECT_FALSE (f.isReadoutVisible()) << "leaving the figure hides it";
+}
+
+TEST (FigureReadout, ValuesThatRoundToZeroShowWithoutASign)
+{
+    TimeFigure t;
+    auto& f = t.figure;
+    f.plot ({ 0, 100 }, { -0.0002, -0.0002 }, red);
+    f.hold = true;
+    f.plot ({ 0, 100 }, { -0.0006, -0.0006 }, blue);
+    f.hold = false;
+
+    f.mouseMove (mouseAt (f, (float) TimeFigure::columnOf (0), 200));
+    EXPECT_EQ (texts (f), (std::vector<juce::String> { "0.0 ms", "0.000", "-0.001" }));
 }
 
 TEST (FigureReadout, FollowsZoomAndNewCurvesAndSitsInsideThePlotArea)

@@ -163,8 +163,9 @@ TEST (FigureTimeAxisView, StepFollowsTheWidthAndTheZoom)
     const auto visibleFrom = f.xMin + (-f.panX / (f.plotAreaWidth() * f.zoomX)) * (f.xMax - f.xMin);
     const auto visibleTo = visibleFrom + (f.xMax - f.xMin) / f.zoomX;
     ASSERT_FALSE (f.xTickValues.isEmpty());
-    EXPECT_GE (f.xTickValues.getFirst(), visibleFrom - zoomed - 1e-9);
-    EXPECT_LE (f.xTickValues.getLast(), visibleTo + zoomed + 1e-9);
+    EXPECT_GE (f.xTickValues.getFirst(), visibleFrom - 1e-9);
+    EXPECT_LE (f.xTickValues.getLast(), visibleTo + 1e-9);
+    EXPECT_LT (f.xTickValues.getFirst() - zoomed, visibleFrom) << "the first tick in view is there";
     expectReadableLabels (f, 3, "zoomed 8x");
 
     // Panning moves the ticks in view along.

@@ -233,6 +233,8 @@ public:
     Rect geometry (const std::string& id)
     {
         Rect r;
+        if (id.empty())
+            return r;  // xwininfo would wait for a click on a window
         juce::StringArray lines;
         lines.addLines (x ({ "xwininfo", "-id", id }));
         for (auto& l : lines)
