@@ -19,6 +19,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 namespace
 {
 
@@ -50,13 +52,15 @@ import   Reads a measurement file (frequency, magnitude and phase columns) the
 
 export   Opens the project PROJECT the way the program's Open command does,
          designs its filter and writes the coefficients to OUT the way the
-         Export button does: one coefficient per line, 16 decimals.
+         Export button does: one coefficient per line, 16 decimals. With OUT
+         given as -, the coefficients go to standard output.
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 
-Nothing is printed on success and the exit status is 0. A file that is
-refused prints the program's message as "TITLE: TEXT" on standard error,
-writes nothing and exits with 1. Wrong arguments exit with 2.
+Apart from the coefficients of export to -, nothing is printed on success
+and the exit status is 0. A file that is refused prints the program's
+message as "TITLE: TEXT" on standard error, writes nothing and exits with 1.
+Wrong arguments exit with 2.
 )";
 
 int usage (const juce::String& problem)
@@ -95,7 +99,10 @@ int runExport (const juce::StringArray& args)
 
     kelvo::recalculate (design);
 
-    if (auto failure = kelvo::writeCoefficientFile (design.filterResponse.coefficients, kelvo::fileFromPath (args[1])))
+    const auto& coefficients = design.filterResponse.coefficients;
+    const auto failure = args[1] == "-" ? kelvo::writeCoefficients (coefficients, STDOUT_FILENO)
+                                        : kelvo::writeCoefficientFile (coefficients, kelvo::fileFromPath (args[1]));
+    if (failure)
         return report (*failure);
     return 0;
 }

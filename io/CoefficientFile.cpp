@@ -28,17 +28,36 @@ std::string coefficientText (const Matrix& coefficients)
     return text;
 }
 
-MaybeFailure writeCoefficientFile (const Matrix& coefficients, const juce::File& file)
+namespace
 {
-    const juce::String title { "Exporting File" };
+const juce::String exportTitle { "Exporting File" };
 
+MaybeFailure refuseNonFinite (const Matrix& coefficients)
+{
     for (std::size_t i = 0; i < length (coefficients); ++i)
         if (! std::isfinite (coefficients[i]))
-            return Failure { title, "The filter contains values that are not numbers. "
-                                    "Check the measurement, the target and the filter settings." };
+            return Failure { exportTitle, "The filter contains values that are not numbers. "
+                                          "Check the measurement, the target and the filter settings." };
+    return std::nullopt;
+}
+} // namespace
+
+MaybeFailure writeCoefficientFile (const Matrix& coefficients, const juce::File& file)
+{
+    if (auto failure = refuseNonFinite (coefficients))
+        return failure;
 
     const auto text = coefficientText (coefficients);
-    return replaceFileContent (file, text.data(), text.size(), title);
+    return replaceFileContent (file, text.data(), text.size(), exportTitle);
+}
+
+MaybeFailure writeCoefficients (const Matrix& coefficients, int descriptor)
+{
+    if (auto failure = refuseNonFinite (coefficients))
+        return failure;
+
+    const auto text = coefficientText (coefficients);
+    return writeToDescriptor (descriptor, text.data(), text.size(), exportTitle);
 }
 
 } // namespace kelvo
