@@ -81,7 +81,7 @@ MaybeFailure importMeasurementFile (DesignDocument& design, const juce::String& 
 {
     const auto delimiter = decodeDelimiter (settings.delimiter);
 
-    auto content = readWholeFile (fileFromPath (path), importTitle);
+    auto content = readWholeFile (fileFromPath (path), importTitle, maximumTextFileSize);
     if (! content)
         return content.failure();
 

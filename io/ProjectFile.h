@@ -33,8 +33,13 @@ struct ProjectFile
     static MaybeFailure read (DesignDocument& design, const juce::String& text, const juce::String& path);
 
     // Reads the file (see read); a path naming nothing or a folder gives
-    // "File does not exist".
+    // "File does not exist", one that is no regular file (a device, a pipe)
+    // or is larger than maximumFileSize "This is not a valid file.", before
+    // anything is read.
     static MaybeFailure load (DesignDocument& design, const juce::File& file);
+
+    // The largest project file the reader takes, in bytes.
+    static constexpr juce::int64 maximumFileSize = juce::int64 (512) << 20;
 
     // Writes the design's project text to file, replacing its content only
     // once everything is written. Failures carry the title "Saving File".

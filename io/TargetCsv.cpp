@@ -36,7 +36,7 @@ CurvePoints parseCurve (const char* text, std::size_t size, const juce::String& 
 template <typename Parse>
 MaybeFailure readCurve (const juce::File& file, Matrix& frequencies, Matrix& values, Parse parse)
 {
-    auto content = readWholeFile (file, csvTitle);
+    auto content = readWholeFile (file, csvTitle, maximumTextFileSize);
     if (! content)
         return content.failure();
 

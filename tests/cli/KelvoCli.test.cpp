@@ -86,6 +86,31 @@ TEST_F (KelvoCli, ImportThenExportGivesTheProgramsFilter)
     EXPECT_EQ (written.toString().toStdString(), coefficientText (design.filterResponse.coefficients));
 }
 
+// Convolvers read their filter through a link or a pipe: export writes
+// through the link to its target, and "-" sends the coefficients to
+// standard output.
+TEST_F (KelvoCli, ExportWritesThroughLinksAndToStandardOutput)
+{
+    DesignDocument design;
+    ASSERT_EQ (run ({ "import", test::testData ("synthetic_two_way_tab.txt").getFullPathName(), path ("p.firProj") }).status, 0);
+    ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj")));
+    recalculate (design);
+    const auto expected = coefficientText (design.filterResponse.coefficients);
+
+    const auto toOutput = run ({ "export", path ("p.firProj"), "-" });
+    EXPECT_EQ (toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ (toOutput.err, "");
+    EXPECT_EQ (toOutput.out, expected);
+    EXPECT_FALSE (scratch.file ("-").exists());
+
+    scratch.write ("current.txt", std::string ("an older filter\n"));
+    ASSERT_TRUE (scratch.file ("current.txt").createSymbolicLink (scratch.file ("filter.txt"), false));
+    const auto throughLink = run ({ "export", path ("p.firProj"), path ("filter.txt") });
+    EXPECT_EQ (throughLink.status, 0) << throughLink.err;
+    EXPECT_TRUE (scratch.file ("filter.txt").isSymbolicLink());
+    EXPECT_EQ (scratch.file ("current.txt").loadFileAsString().toStdString(), expected);
+}
+
 TEST_F (KelvoCli, ImportTakesTheSetupDialogsSettingsAsOptions)
 {
     DesignDocument start;
@@ -135,6 +160,11 @@ TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
         { { "export", path ("nan.firProj"), path ("out") },
           "Exporting File: The filter contains values that are not numbers. "
           "Check the measurement, the target and the filter settings.\n" },
+        { { "export", path ("nan.firProj"), "-" },
+          "Exporting File: The filter contains values that are not numbers. "
+          "Check the measurement, the target and the filter settings.\n" },
+        { { "export", "/dev/zero", path ("out") }, "Opening File: This is not a valid file.\n" },
+        { { "import", "/dev/zero", path ("out") }, "Importing File: Failed to open.\n" },
         { { "import", path ("missing.txt"), path ("out") }, "Importing File: File does not exist\n" },
         { { "import", path ("one.txt"), path ("out") }, "Importing File: No data found. Check the delimiter and the units.\n" },
         { { "import", "--project", path ("newer.firProj"), path ("one.txt"), path ("out") },
