@@ -166,10 +166,13 @@ TEST (SafeFileWrite, EachKindOfTargetIsWrittenTheWayItAsksFor)
             }
             else
             {
-                ASSERT_TRUE (failure.has_value());
-                EXPECT_EQ (failure->title, title);
-                EXPECT_TRUE (failure->text.startsWith ("Could not open file for writing. ")) << failure->text;
-                EXPECT_GT (failure->text.length(), 33) << "no description";
+                EXPECT_TRUE (failure.has_value()) << "not refused";
+                if (failure)
+                {
+                    EXPECT_EQ (failure->title, title);
+                    EXPECT_TRUE (failure->text.startsWith ("Could not open file for writing. ")) << failure->text;
+                    EXPECT_GT (failure->text.length(), 33) << "no description";
+                }
             }
 
             if (c.kind == Kind::pipeWithReader)
@@ -189,7 +192,7 @@ TEST (SafeFileWrite, EachKindOfTargetIsWrittenTheWayItAsksFor)
 
             if (existed)
             {
-                EXPECT_EQ (statusOf (real).st_mode & 07777, c.mode);
+                EXPECT_EQ (statusOf (real).st_mode & 07777, c.mode) << "permission bits (decimal)";
             }
             if (existed && c.kind != Kind::pipeWithReader)
             {
