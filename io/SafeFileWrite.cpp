@@ -265,6 +265,7 @@ MaybeFailure replaceExisting (const std::string& path, const void* data, std::si
         return cannotOpen (title, describe (errno));
     }
 
+    [[maybe_unused]] const int closed = existing.close();
     takeAttributes (temporary.fd.get(), info);
     return completeReplacement (std::move (temporary), path, data, size, title);
 }
