@@ -22,8 +22,17 @@ juce::URL onlineManualUrl()
     if (configured.isNotEmpty())
         return juce::URL (configured);
 
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    return juce::URL (program.getSiblingFile ("docs").getChildFile ("manual.html"));
+    return juce::URL (manualFileFor (juce::File::getSpecialLocation (juce::File::currentExecutableFile)));
+}
+
+juce::File manualFileFor (const juce::File& program)
+{
+    const auto beside = program.getSiblingFile ("docs").getChildFile ("manual.html");
+    if (beside.existsAsFile())
+        return beside;
+
+    const auto installed = program.getParentDirectory().getChildFile (KELVO_INSTALLED_MANUAL);
+    return installed.existsAsFile() ? installed : beside;
 }
 
 void openOnlineManual()
