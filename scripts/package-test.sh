@@ -8,11 +8,12 @@
 #
 #   bash scripts/package-test.sh                     # the Release package
 #   BUILD=build/test bash scripts/package-test.sh    # packs an existing build instead (CI)
+#   DEB=path/to/kelvo.deb bash scripts/package-test.sh  # checks a package made before
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 
-deb=$(bash scripts/package.sh | tail -n 1)
+deb=${DEB:-$(bash scripts/package.sh | tail -n 1)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 root=$work/root
@@ -85,7 +86,7 @@ check "the menu entry's file type is the package's" in_list "$(entry MimeType)" 
 mkdir -p "$work/share/mime/packages" "$work/share/applications"
 cp "$root/usr/share/mime/packages/kelvo.xml" "$work/share/mime/packages/"
 cp "$desktop" "$work/share/applications/"
-mime_report=$(update-mime-database "$work/share/mime" 2>&1 || echo "update-mime-database failed")
+mime_report=$(XDG_DATA_DIRS="$work/share" update-mime-database "$work/share/mime" 2>&1 || echo "update-mime-database failed")
 check "update-mime-database reads the file type${mime_report:+: $mime_report}" test -z "$mime_report"
 check "application/x-kelvo-project is a known type" test -s "$work/share/mime/application/x-kelvo-project.xml"
 patterns=$(awk -F: '$2 == "application/x-kelvo-project" { print $3 }' "$work/share/mime/globs2")
@@ -131,23 +132,35 @@ done
 # The package that holds a library file, by its path or the path it points to.
 owner() {
     local path=$1 candidate
+    [ -n "$path" ] || return 1
     for candidate in "$path" "$(realpath "$path")" "${path#/usr}" "/usr$path"; do
         dpkg -S "$candidate" 2> /dev/null | head -n 1 | cut -d: -f1 && return 0
     done
     return 1
 }
-# Every library the programs link, and every one JUCE opens while running,
-# belongs to a package the package depends on.
+# Every library the programs link, and every one Kelvo names to open while
+# running, belongs to a package the package depends on.
+from_dependency() {
+    local package
+    package=$(owner "$2" || true)
+    check "$1 comes from a dependency (${package:-no package})" test -n "${package:-}" -a -n "${depended[${package:-none}]:-}"
+}
+needed() { readelf -d "$root/usr/bin/$1" | sed -n 's/.*Shared library: \[\(.*\)\]$/\1/p'; }
 for program in Kelvo kelvo-cli; do
-    while read -r soname path; do
-        package=$(owner "$path" || true)
-        check "$program's $soname comes from a dependency (${package:-no package})" test -n "${package:-}" -a -n "${depended[${package:-none}]:-}"
-    done < <(ldd "$root/usr/bin/$program" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
+    libraries=$(ldd "$root/usr/bin/$program")
+    for soname in $(needed "$program"); do
+        from_dependency "$program links $soname, which" "$(awk -v so="$soname" '$1 == so && $2 == "=>" { print $3 }' <<< "$libraries")"
+    done
 done
-for soname in $(strings "$root/usr/bin/Kelvo" | grep -E '^libX[A-Za-z]*\.so\.[0-9]+$' | sort -u); do
-    path=$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF; exit }')
-    package=$( [ -n "$path" ] && owner "$path" || true)
-    check "Kelvo opens $soname, from a dependency (${package:-no package})" test -n "${package:-}" -a -n "${depended[${package:-none}]:-}"
+linked=" $(needed Kelvo | tr '\n' ' ')"
+for soname in $(strings "$root/usr/bin/Kelvo" | grep -E '^lib[A-Za-z0-9_+-]*\.so\.[0-9]+$' | sort -u); do
+    [[ $linked == *" $soname "* ]] && continue
+    from_dependency "Kelvo opens $soname, which" "$(ldconfig -p | awk -v so="$soname" '$1 == so { print $NF }' | head -n 1 || true)"
+done
+
+# The program draws its text with the fonts the font configuration lists.
+for conf in $(strings "$root/usr/bin/Kelvo" | grep -x '/etc/fonts/fonts.conf' | sort -u); do
+    from_dependency "Kelvo reads $conf, which" "$conf"
 done
 
 # --- kelvo-cli from the unpacked tree -----------------------------------------
