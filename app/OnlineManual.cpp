@@ -22,7 +22,10 @@ juce::URL onlineManualUrl()
     if (configured.isNotEmpty())
         return juce::URL (configured);
 
-    return juce::URL (manualFileFor (juce::File::getSpecialLocation (juce::File::currentExecutableFile)));
+    // The program's file as the system knows it (/proc/self/exe): the
+    // executable-file location is built from the name it was started by,
+    // which is a bare "Kelvo" when the shell or the menu found it on the PATH.
+    return juce::URL (manualFileFor (juce::File::getSpecialLocation (juce::File::hostApplicationPath)));
 }
 
 juce::File manualFileFor (const juce::File& program)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace kelvo
@@ -48,6 +49,46 @@ TEST (OnlineManual, FindsTheManualBesideTheProgramOrInTheInstalledDocumentation)
             << c.name;
         root.deleteRecursively();
     }
+}
+
+// Started by its bare name, found on the PATH, from another folder (as the
+// desktop's menu or a shell starts an installed program), the program still
+// looks for the manual from its own folder. This test program plays the
+// program: the test starts it again that way, and the child writes the
+// address Online Manual would open.
+TEST (OnlineManual, AddressIsFoundFromTheProgramsFolderWhenStartedByName)
+{
+    if (const auto* answer = std::getenv ("KELVO_WRITE_MANUAL_URL"))
+    {
+        ASSERT_TRUE (juce::File (answer).replaceWithText (onlineManualUrl().toString (false)));
+        return;
+    }
+
+    const auto self = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
+    const auto elsewhere = test::uniqueTempChild ("kelvo-started-by-name");
+    ASSERT_TRUE (elsewhere.createDirectory());
+    const auto answer = elsewhere.getChildFile ("url.txt");
+
+    const juce::String path (std::getenv ("PATH"));
+    const auto previousFolder = juce::File::getCurrentWorkingDirectory();
+    setenv ("PATH", (self.getParentDirectory().getFullPathName() + ":" + path).toRawUTF8(), 1);
+    setenv ("KELVO_WRITE_MANUAL_URL", answer.getFullPathName().toRawUTF8(), 1);
+    elsewhere.setAsCurrentWorkingDirectory();
+
+    juce::ChildProcess child;
+    const bool started = child.start (juce::StringArray { self.getFileName(),
+        "--gtest_filter=OnlineManual.AddressIsFoundFromTheProgramsFolderWhenStartedByName" }, 0);
+
+    previousFolder.setAsCurrentWorkingDirectory();
+    unsetenv ("KELVO_WRITE_MANUAL_URL");
+    setenv ("PATH", path.toRawUTF8(), 1);
+
+    ASSERT_TRUE (started);
+    ASSERT_TRUE (child.waitForProcessToFinish (60000));
+    EXPECT_EQ (child.getExitCode(), 0u);
+    EXPECT_EQ (answer.loadFileAsString(), juce::URL (manualFileFor (self)).toString (false));
+    EXPECT_FALSE (answer.loadFileAsString().contains (elsewhere.getFullPathName()));
+    elsewhere.deleteRecursively();
 }
 
 } // namespace
