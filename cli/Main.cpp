@@ -33,6 +33,7 @@ const char* const helpText =
   kelvo-cli export PROJECT OUT
   kelvo-cli plot ...
   kelvo-cli --help
+  kelvo-cli --version
 
 import   Reads a measurement file (frequency, magnitude and phase columns) the
          way the program's Load button does, into the design of IN_PROJECT or
@@ -56,6 +57,9 @@ export   Opens the project PROJECT the way the program's Open command does,
          given as -, the coefficients go to standard output.
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
+
+--version
+         Prints "kelvo-cli VERSION", the version of Kelvo it belongs to.
 
 Apart from the coefficients of export to -, nothing is printed on success
 and the exit status is 0. A file that is refused prints the program's
@@ -213,6 +217,11 @@ int main (int argc, char* argv[])
     if (command == "--help" || command == "-h" || command == "help")
     {
         std::cout << helpText;
+        return 0;
+    }
+    if (command == "--version")
+    {
+        std::cout << "kelvo-cli " << KELVO_VERSION_STRING << "\n";
         return 0;
     }
     if (command == "export")

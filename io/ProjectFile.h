@@ -13,8 +13,8 @@ namespace kelvo
 
 struct ProjectFile
 {
-    // The version written into every project file.
-    static constexpr const char* version = "1.0.0";
+    // The version written into every project file: the program's.
+    static constexpr const char* version = KELVO_VERSION_STRING;
 
     // A version text as a number: "." becomes a blank, the first three
     // tokens are read like atoi, (major * 100 + minor) * 100 + patch in

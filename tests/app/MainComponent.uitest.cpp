@@ -310,7 +310,7 @@ TEST_F (MainComponentTest, OnlineManualOpensTheManualAddress)
     const auto url = onlineManualUrl();
     if (url.isLocalFile())
     {
-        const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        const auto program = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
         EXPECT_EQ (url.getLocalFile(), program.getSiblingFile ("docs").getChildFile ("manual.html"));
     }
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 
@@ -203,6 +205,72 @@ TEST_F (KelvoCli, WrongArgumentsAreUsageErrors)
     for (const auto* word : { "import MEASUREMENT OUT_PROJECT", "export PROJECT OUT", "--delimiter", "--magnitude",
                               "--phase", "--level", "--minimum-phase", "--project", "TITLE: TEXT" })
         EXPECT_NE (help.out.find (word), std::string::npos) << word;
+}
+
+TEST_F (KelvoCli, VersionIsTheProgramsVersion)
+{
+    const auto version = run ({ "--version" });
+    EXPECT_EQ (version.status, 0);
+    EXPECT_EQ (version.out, "kelvo-cli " KELVO_VERSION_STRING "\n");
+    EXPECT_EQ (version.err, "");
+}
+
+// Every option word ("--name") in a text.
+std::set<std::string> optionsIn (const std::string& text)
+{
+    static const std::regex option ("--[a-z][a-z-]*");
+    std::set<std::string> found;
+    for (std::sregex_iterator it (text.begin(), text.end(), option), end; it != end; ++it)
+        found.insert (it->str());
+    return found;
+}
+
+// The first word after "kelvo-cli" on each usage line of a help text.
+std::set<std::string> usagesIn (const std::string& help)
+{
+    std::set<std::string> found;
+    for (const auto& line : juce::StringArray::fromLines (help))
+        if (line.startsWith ("  kelvo-cli "))
+            found.insert (line.fromFirstOccurrenceOf ("kelvo-cli ", false, false).upToFirstOccurrenceOf (" ", false, false).toStdString());
+    return found;
+}
+
+// The manual page with troff's escaped hyphens and font changes taken out.
+std::string manPageText()
+{
+    auto page = juce::File (KELVO_SOURCE_DIR "/packaging/kelvo-cli.1.in").loadFileAsString().replace ("\\-", "-");
+    for (const auto* font : { "\\fB", "\\fI", "\\fR", "\\fP" })
+        page = page.replace (font, "");
+    return page.toStdString();
+}
+
+// The manual page keeps step with the help: the same options, and a synopsis
+// line for every usage line.
+TEST_F (KelvoCli, ManPageHasTheOptionsAndUsagesOfTheHelp)
+{
+    const auto help = run ({ "--help" }).out + run ({ "plot", "--help" }).out;
+    const auto page = manPageText();
+    ASSERT_FALSE (page.empty());
+
+    EXPECT_EQ (optionsIn (page), optionsIn (help));
+    const auto usages = usagesIn (help);
+    EXPECT_GE (usages.size(), 5u);
+    for (const auto& usage : usages)
+        EXPECT_NE (page.find ("\n.B kelvo-cli " + usage), std::string::npos) << usage;
+}
+
+// The user manual quotes the help as the tool prints it.
+TEST_F (KelvoCli, ManualQuotesTheHelpAsPrinted)
+{
+    const auto manual = juce::File (KELVO_SOURCE_DIR "/docs/manual.md").loadFileAsString().toStdString();
+    for (const auto& args : { juce::StringArray { "--help" }, juce::StringArray { "plot", "--help" } })
+    {
+        const auto prompt = "$ kelvo-cli " + args.joinIntoString (" ").toStdString() + "\n";
+        const auto start = manual.find (prompt);
+        ASSERT_NE (start, std::string::npos) << prompt;
+        const auto from = start + prompt.size();
+        EXPECT_EQ (manual.substr (from, manual.find ("```", from) - from), run (args).out) << prompt;
+    }
 }
 
 } // namespace

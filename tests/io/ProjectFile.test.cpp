@@ -127,6 +127,14 @@ TEST (ProjectFile, VersionNumbers)
         EXPECT_EQ (ProjectFile::versionNumber (text), number) << text;
 }
 
+// The version a project file is written with is the one the program accepts
+// as its own: a file it saves never counts as newer than itself.
+TEST (ProjectFile, WrittenVersionIsTheProgramsOwnNumber)
+{
+    EXPECT_EQ (ProjectFile::versionNumber (ProjectFile::version), DesignDocument::currentVersionNumber);
+    EXPECT_TRUE (ProjectFile::toText (DesignDocument()).contains ("\"Kelvo Version\": \"" KELVO_VERSION_STRING "\""));
+}
+
 juce::String projectWithVersion (const juce::String& versionJson)
 {
     return "{ \"Kelvo Version\": " + versionJson + ", \"fs\": 48000, \"NFFT\": 4096 }";

@@ -8,7 +8,7 @@ class WindowTestApplication final : public juce::JUCEApplication
 {
 public:
     const juce::String getApplicationName() override { return "kelvo_window_tests"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationVersion() override { return KELVO_VERSION_STRING; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String&) override
