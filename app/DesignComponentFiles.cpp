@@ -25,21 +25,6 @@ void show (const Failure& failure)
     modal().showMessage (failure.title, failure.text);
 }
 
-// The preview of a measurement file for the import setup: what the import
-// will read, and the layout of a text whose columns the user may choose.
-ImportPreview measurementPreview (const MeasurementSource& source)
-{
-    ImportPreview preview;
-    preview.describe = [&source] (const ImportSettings& settings) { return describeImport (source, settings); };
-    preview.impulseResponse = source.impulseResponse.has_value();
-    if (! preview.impulseResponse)
-        preview.layout = [&source] (const juce::String& delimiter)
-        {
-            return surveyText (static_cast<const char*> (source.text.getData()), source.text.getSize(), delimiter);
-        };
-    return preview;
-}
-
 // Runs the import setup dialog on the settings; a CSV import passes no level
 // and no minimum-phase option. With a preview the dialog shows the file too.
 // However the dialog is closed, the settings are what the user left in it.
@@ -74,16 +59,7 @@ void importTargetCurve (DesignComponent& panel, Reader read)
     {
         auto settings = ImportSettings::forCsv();
         const auto content = readWholeFile (file, "Importing CSV File");
-        std::optional<ImportPreview> preview;
-        if (content)
-        {
-            preview.emplace();
-            preview->describe = [&content] (const ImportSettings& s)
-            {
-                return describeCsv (static_cast<const char*> (content.value().getData()), content.value().getSize(), s.delimiter);
-            };
-        }
-        runImportSetup (panel, settings, false, std::move (preview));
+        runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt);
         if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
             show (*failure);
     }

@@ -2,6 +2,8 @@
 
 #include "app/Modal.h"
 #include "app/Palette.h"
+#include "io/MeasurementImport.h"
+#include "io/TargetCsv.h"
 
 #include <tuple>
 
@@ -29,6 +31,29 @@ void setUpComboBox (juce::ComboBox& box, const juce::StringArray& items)
     box.addItemList (items, 1);
 }
 } // namespace
+
+ImportPreview measurementPreview (const MeasurementSource& source)
+{
+    ImportPreview preview;
+    preview.describe = [&source] (const ImportSettings& settings) { return describeImport (source, settings); };
+    preview.impulseResponse = source.impulseResponse.has_value();
+    if (! preview.impulseResponse)
+        preview.layout = [&source] (const juce::String& delimiter)
+        {
+            return surveyText (static_cast<const char*> (source.text.getData()), source.text.getSize(), delimiter);
+        };
+    return preview;
+}
+
+ImportPreview csvPreview (const juce::MemoryBlock& content)
+{
+    ImportPreview preview;
+    preview.describe = [&content] (const ImportSettings& settings)
+    {
+        return describeCsv (static_cast<const char*> (content.getData()), content.getSize(), settings.delimiter);
+    };
+    return preview;
+}
 
 DialogImportSetup::DialogImportSetup (int& magnitudeUnitToEdit, int& phaseUnitToEdit, juce::String& delimiterToEdit,
                                       double* targetLevelToEdit, bool* importAsMinimumPhaseToEdit)
@@ -160,7 +185,7 @@ void DialogImportSetup::showPreview (ImportPreview previewToShow, ColumnChoice* 
         labelDelimiter.setEnabled (false);
     }
 
-    setSize (468, 348);
+    setSize (488, 348);
     refreshPreview();
 }
 
@@ -259,14 +284,14 @@ void DialogImportSetup::resized()
     sliderTargetLevel.setBounds (12, 240, 180, 24);
     toggleButtonMinimumPhase.setBounds (12, 276, 180, 24);
 
-    labelFileHeader.setBounds (216, 12, 240, 24);
-    labelFileSummary.setBounds (216, 42, 240, 126);
-    labelFrequencyColumn.setBounds (216, 174, 80, 24);
-    comboBoxFrequencyColumn.setBounds (296, 174, 160, 24);
-    labelMagnitudeColumn.setBounds (216, 210, 80, 24);
-    comboBoxMagnitudeColumn.setBounds (296, 210, 160, 24);
-    labelPhaseColumn.setBounds (216, 246, 80, 24);
-    comboBoxPhaseColumn.setBounds (296, 246, 160, 24);
+    labelFileHeader.setBounds (216, 12, 260, 24);
+    labelFileSummary.setBounds (216, 42, 260, 126);
+    labelFrequencyColumn.setBounds (216, 174, 76, 24);
+    comboBoxFrequencyColumn.setBounds (292, 174, 184, 24);
+    labelMagnitudeColumn.setBounds (216, 210, 76, 24);
+    comboBoxMagnitudeColumn.setBounds (292, 210, 184, 24);
+    labelPhaseColumn.setBounds (216, 246, 76, 24);
+    comboBoxPhaseColumn.setBounds (292, 246, 184, 24);
 }
 
 void DialogImportSetup::comboBoxChanged (juce::ComboBox* box)

@@ -29,6 +29,14 @@ struct ImportPreview
     bool impulseResponse = false;
 };
 
+struct MeasurementSource;
+
+// The preview of a measurement file, which must outlive it.
+ImportPreview measurementPreview (const MeasurementSource& source);
+
+// The preview of a target-curve CSV file's content, which must outlive it.
+ImportPreview csvPreview (const juce::MemoryBlock& content);
+
 class DialogImportSetup : public juce::Component,
                           public juce::ComboBox::Listener,
                           public juce::Label::Listener,

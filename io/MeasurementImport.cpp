@@ -127,8 +127,9 @@ juce::String describeColumnsRead (const TextLayout& layout, const ColumnChoice& 
 
     juce::String text;
     text << "Frequency: " << columnName (layout, (std::size_t) columns.frequency)
-         << "\nMagnitude: " << columnName (layout, (std::size_t) columns.magnitude)
-         << "\nPhase: " << (columns.phase > 0 ? columnName (layout, (std::size_t) columns.phase) : juce::String ("none"));
+         << "\nMagnitude: " << columnName (layout, (std::size_t) columns.magnitude);
+    if (columns.phase > 0)
+        text << "\nPhase: " << columnName (layout, (std::size_t) columns.phase);
     return text;
 }
 } // namespace
