@@ -223,9 +223,9 @@ void DialogImportSetup::refreshPreview()
 void DialogImportSetup::showColumns (const TextLayout& layout)
 {
     const bool choose = columns != nullptr && layout.columns > 3;
-    for (juce::Component* c : { (juce::Component*) &labelFrequencyColumn, (juce::Component*) &comboBoxFrequencyColumn,
-                                (juce::Component*) &labelMagnitudeColumn, (juce::Component*) &comboBoxMagnitudeColumn,
-                                (juce::Component*) &labelPhaseColumn, (juce::Component*) &comboBoxPhaseColumn })
+    for (auto* c : std::initializer_list<juce::Component*> { &labelFrequencyColumn, &comboBoxFrequencyColumn,
+                                                             &labelMagnitudeColumn, &comboBoxMagnitudeColumn,
+                                                             &labelPhaseColumn, &comboBoxPhaseColumn })
         c->setVisible (choose);
 
     if (! choose)

@@ -204,8 +204,8 @@ struct PreviewedDialog
 
     bool columnsShown() const
     {
-        for (const juce::Component* c : { (const juce::Component*) &dialog.comboBoxFrequencyColumn, (const juce::Component*) &dialog.comboBoxMagnitudeColumn,
-                                          (const juce::Component*) &dialog.comboBoxPhaseColumn, (const juce::Component*) &dialog.labelPhaseColumn })
+        for (const auto* c : std::initializer_list<const juce::Component*> { &dialog.comboBoxFrequencyColumn, &dialog.comboBoxMagnitudeColumn,
+                                                                             &dialog.comboBoxPhaseColumn, &dialog.labelPhaseColumn })
             if (c->isVisible() != dialog.comboBoxFrequencyColumn.isVisible())
                 ADD_FAILURE() << c->getName() << " differs from the other column controls";
         return dialog.comboBoxFrequencyColumn.isVisible();
