@@ -7,6 +7,7 @@
 #include "app/Modal.h"
 #include "io/CoefficientFile.h"
 #include "io/DialogImportSetup.h"
+#include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "io/MeasurementImport.h"
@@ -25,15 +26,20 @@ void show (const Failure& failure)
 }
 
 // Runs the import setup dialog on the settings; a CSV import passes no level
-// and no minimum-phase option. However the dialog is closed, the settings are
-// what the user left in it.
-void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement)
+// and no minimum-phase option. With a preview the dialog shows the file too.
+// However the dialog is closed, the settings are what the user left in it.
+void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement,
+                     std::optional<ImportPreview> preview)
 {
+    auto dialog = std::make_unique<DialogImportSetup> (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
+                                                       forMeasurement ? &settings.targetLevel : nullptr,
+                                                       forMeasurement ? &settings.importAsMinimumPhase : nullptr);
+    if (preview)
+        dialog->showPreview (std::move (*preview), forMeasurement ? &settings.columns : nullptr);
+
     DialogRequest request;
     request.title = "Import Setup";
-    request.content = std::make_unique<DialogImportSetup> (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
-                                                           forMeasurement ? &settings.targetLevel : nullptr,
-                                                           forMeasurement ? &settings.importAsMinimumPhase : nullptr);
+    request.content = std::move (dialog);
     request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
     request.lookAndFeel = &panel.getLookAndFeel();
     request.escapeKeyCloses = false;
@@ -52,7 +58,8 @@ void importTargetCurve (DesignComponent& panel, Reader read)
     if (file != juce::File())
     {
         auto settings = ImportSettings::forCsv();
-        runImportSetup (panel, settings, false);
+        const auto content = readWholeFile (file, "Importing CSV File");
+        runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt);
         if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
             show (*failure);
     }
@@ -62,10 +69,18 @@ void importTargetCurve (DesignComponent& panel, Reader read)
 
 void DesignComponent::importMeasurement (const juce::String& path)
 {
-    auto settings = ImportSettings::forMeasurement();
-    runImportSetup (*this, settings, true);
+    // The file is read first, so that the setup dialog can show it; a file
+    // that cannot be read is reported once the dialog has closed.
+    const auto source = readMeasurementSource (path);
+    auto settings = source ? importDefaults (source.value()) : ImportSettings::forMeasurement();
+    runImportSetup (*this, settings, true, source ? std::optional (measurementPreview (source.value())) : std::nullopt);
 
-    if (auto failure = importMeasurementFile (design, path, settings))
+    if (! source)
+    {
+        show (source.failure());
+        return;
+    }
+    if (auto failure = kelvo::importMeasurement (design, path, source.value(), settings))
     {
         show (*failure);
         return;

@@ -18,6 +18,7 @@
 #include <juce_core/juce_core.h>
 
 #include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -35,21 +36,37 @@ const char* const helpText =
   kelvo-cli --help
   kelvo-cli --version
 
-import   Reads a measurement file (frequency, magnitude and phase columns) the
-         way the program's Load button does, into the design of IN_PROJECT or
-         into a new design, and saves the result as the project OUT_PROJECT.
-         Lines that are not three numbers separated by the delimiter are
-         skipped. The options are the settings of the import setup dialog,
-         with the same defaults:
+import   Reads a measurement file the way the program's Load button does,
+         into the design of IN_PROJECT or into a new design, and saves the
+         result as the project OUT_PROJECT. A measurement is a text of
+         frequency, magnitude and phase columns, a text of frequency and
+         magnitude only (the phase is then the minimum phase of the
+         magnitude), or a WAV impulse response (mono or the first channel;
+         16, 24 or 32-bit integer or 32-bit float; any sample rate), whose
+         spectrum becomes the measurement. In a text, lines that are not
+         numbers separated by the delimiter are skipped, and only lines with
+         the column count of most lines are read. The options are the
+         settings of the import setup dialog, with the same defaults:
            --project IN_PROJECT   start from this project instead of a new design
-           --delimiter TEXT       column separator as typed in the dialog, every
-                                  character separates on its own; \t is a tab,
-                                  \n a line feed, \r a carriage return
-                                  (default \t)
+           --delimiter TEXT       column separator. auto (the default) finds it
+                                  from the file: tabs, runs of spaces, commas
+                                  or semicolons, blanks around them ignored.
+                                  Any other text is used as typed, every
+                                  character separating on its own; \t is a
+                                  tab, \n a line feed, \r a carriage return.
+                                  One delimiter at the end of a line is
+                                  ignored; a line with an empty field is not
+                                  read.
+           --columns F,M[,P]      the frequency, magnitude and (optional) phase
+                                  columns, counted from 1; needed for a text
+                                  of more than three columns (default 1,2,3,
+                                  or 1,2 for a text of two columns)
            --magnitude db|linear  magnitude column unit (default db)
            --phase deg|rad        phase column unit (default deg)
-           --level DB             nominal target level, 0 to 200 (default 80)
+           --level DB             nominal target level, 0 to 200 (default 80;
+                                  0 for a WAV impulse response)
            --minimum-phase        import the measurement as minimum phase
+                                  (always so without a phase column)
 
 export   Opens the project PROJECT the way the program's Open command does,
          designs its filter and writes the coefficients to OUT the way the
@@ -111,11 +128,37 @@ int runExport (const juce::StringArray& args)
     return 0;
 }
 
+// "F,M" or "F,M,P": columns counted from 1, each used once.
+bool readColumns (const juce::String& text, kelvo::ColumnChoice& columns)
+{
+    juce::StringArray parts;
+    parts.addTokens (text, ",", {});
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+
+    int values[3] = { 0, 0, 0 };
+    for (int i = 0; i < parts.size(); ++i)
+    {
+        if (! parts[i].containsOnly ("0123456789") || parts[i].isEmpty() || parts[i].length() > 6)
+            return false;
+        values[i] = parts[i].getIntValue();
+        if (values[i] < 1)
+            return false;
+    }
+    if (values[0] == values[1] || values[2] == values[0] || values[2] == values[1])
+        return false;
+
+    columns = { values[0], values[1], values[2] };
+    return true;
+}
+
 int runImport (const juce::StringArray& args)
 {
     juce::StringArray positional;
     juce::String project;
     auto settings = kelvo::ImportSettings::forMeasurement();
+    settings.columnChoiceHint = "with --columns F,M[,P]";
+    std::optional<double> level;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -151,10 +194,17 @@ int runImport (const juce::StringArray& args)
                 return usage ("--phase takes deg or rad");
             settings.phaseUnit = v == "rad" ? 2 : 1;
         }
+        else if (arg == "--columns")
+        {
+            if (! value (v) || ! readColumns (v, settings.columns))
+                return usage ("--columns takes F,M or F,M,P: different columns counted from 1");
+        }
         else if (arg == "--level")
         {
-            if (! value (v) || ! readLevel (v, settings.targetLevel))
+            double dB = 0.0;
+            if (! value (v) || ! readLevel (v, dB))
                 return usage ("--level takes a number from 0 to 200");
+            level = dB;
         }
         else if (arg == "--minimum-phase")
         {
@@ -181,7 +231,12 @@ int runImport (const juce::StringArray& args)
     // The path the project keeps is the full one, as the program's file
     // chooser gives it.
     const auto measurement = positional[0].isEmpty() ? juce::String() : kelvo::fileFromPath (positional[0]).getFullPathName();
-    if (auto failure = kelvo::importMeasurementFile (design, measurement, settings))
+    const auto source = kelvo::readMeasurementSource (measurement);
+    if (! source)
+        return report (source.failure());
+
+    settings.targetLevel = level.value_or (kelvo::importDefaults (source.value()).targetLevel);
+    if (auto failure = kelvo::importMeasurement (design, measurement, source.value(), settings))
         return report (*failure);
 
     if (auto failure = kelvo::ProjectFile::save (design, kelvo::fileFromPath (positional[1])))

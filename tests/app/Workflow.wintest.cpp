@@ -211,7 +211,7 @@ protected:
                 return 0;
             EXPECT_EQ (setup->comboBoxMagnitudeUnits.getText(), "Decibels [dB]");
             EXPECT_EQ (setup->comboBoxPhaseUnits.getText(), "Degrees [°]");
-            EXPECT_EQ (setup->labelDelimiter.getText(), "\\t");
+            EXPECT_EQ (setup->labelDelimiter.getText(), "auto");
             typeInto (setup->sliderTargetLevel, 85.0);
             press (setup->textButtonOk, *setup);
             return requestedDialogResult (content);

@@ -6,7 +6,9 @@
 #include "io/IoFixtures.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -144,10 +146,65 @@ TEST_F (KelvoCli, ImportTakesTheSetupDialogsSettingsAsOptions)
     EXPECT_EQ (design.inputData.fi[2], 200.0);
 }
 
+TEST_F (KelvoCli, ImportReadsTheFormsMeasurementsComeIn)
+{
+    scratch.write ("magnitude.csv", std::string ("Frequency (Hz), SPL (dB)\n20.38, 53.09\n25.10, 54.60\n"));
+    scratch.write ("table.txt", std::string ("f;L dB;L deg;R dB;R deg\n20;1;2;3;4\n40;11;12;13;14\n"));
+    scratch.write ("one.txt", std::string ("1000\t80\t0\n"));
+
+    // A WAV impulse response: a unit impulse after 10 samples at 44.1 kHz.
+    std::vector<float> impulse (441, 0.0f);
+    impulse[10] = 1.0f;
+    {
+        const float* channels[] = { impulse.data() };
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            scratch.file ("ir.wav").createOutputStream().release(), 44100.0, 1, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromFloatArrays (channels, 1, static_cast<int> (impulse.size()));
+    }
+
+    const struct
+    {
+        const char* what;
+        juce::StringArray options;
+        const char* file;
+        double f1, dB1, degrees1, refLevel;
+        bool minimumPhase;
+    } cases[] = {
+        { "two columns separated by a comma and a blank", {}, "magnitude.csv", 20.38, 53.09, 0, 80, true },
+        { "five columns, chosen", { "--columns", "1,4,5" }, "table.txt", 20, 3, 4, 80, false },
+        { "five columns, magnitude only", { "--columns", "1,2" }, "table.txt", 20, 1, 0, 80, true },
+        { "one data line", {}, "one.txt", 1000, 80, 0, 80, false },
+        { "a WAV impulse response at its own level", {}, "ir.wav", 44100.0 / 4096, 0, -360.0 * 10 / 4096, 0, false },
+        { "a WAV impulse response at a chosen level", { "--level", "6" }, "ir.wav", 44100.0 / 4096, 0, -360.0 * 10 / 4096, 6, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray args { "import", path (c.file), path ("p.firProj") };
+        args.addArray (c.options);
+        const auto result = run (args);
+        ASSERT_EQ (result.status, 0) << c.what << ": " << result.err;
+
+        DesignDocument design;
+        ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj"))) << c.what;
+        const auto& in = design.inputData;
+        EXPECT_EQ (in.fileName, path (c.file).toStdString()) << c.what;
+        EXPECT_EQ (in.minimumPhase, c.minimumPhase) << c.what;
+        EXPECT_EQ (in.refLevel, c.refLevel) << c.what;
+        ASSERT_GE (in.fi.size(), 2u) << c.what;
+        EXPECT_NEAR (in.fi[1], c.f1, 1e-9) << c.what;
+        EXPECT_NEAR (20.0 * std::log10 (in.mag_i[1]), c.dB1, 1e-6) << c.what;
+        EXPECT_NEAR (in.phi_i[1] * 180.0 / juce::MathConstants<double>::pi, c.degrees1, 1e-6) << c.what;
+    }
+}
+
 TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
 {
     scratch.write ("newer.firProj", juce::String ("{ \"Kelvo Version\": \"1.0.1\", \"fs\": 48000, \"NFFT\": 4096 }"));
     scratch.write ("one.txt", std::string ("1000\t80\t0\n"));
+    scratch.write ("none.txt", std::string ("Frequency\tLevel\n"));
+    scratch.write ("table.txt", std::string ("Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n"));
     scratch.write ("nan.firProj", juce::String ("{ \"Kelvo Version\": \"1.0.0\", \"fs\": 48000, \"NFFT\": 1024, "
                                                 "\"FilterResponse\": { \"windowType\": 2, \"windowLength\": 1 } }"));
 
@@ -168,7 +225,17 @@ TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
         { { "export", "/dev/zero", path ("out") }, "Opening File: This is not a valid file.\n" },
         { { "import", "/dev/zero", path ("out") }, "Importing File: Failed to open.\n" },
         { { "import", path ("missing.txt"), path ("out") }, "Importing File: File does not exist\n" },
-        { { "import", path ("one.txt"), path ("out") }, "Importing File: No data found. Check the delimiter and the units.\n" },
+        { { "import", path ("none.txt"), path ("out") },
+          "Importing File: No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
+          "The decimal separator is a point.\n" },
+        { { "import", path ("table.txt"), path ("out") },
+          "Importing File: The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): choose the frequency, "
+          "magnitude and phase columns with --columns F,M[,P].\n" },
+        { { "import", path ("table.txt"), path ("out"), "--columns", "1,2,5" },
+          "Importing File: The lines have 4 columns separated by tabs: there is no column 5.\n" },
+        { { "import", path ("one.txt"), path ("out"), "--delimiter", ";" },
+          "Importing File: No data found with the delimiter \";\": the lines have 3 columns separated by tabs. "
+          "Set the delimiter to auto.\n" },
         { { "import", "--project", path ("newer.firProj"), path ("one.txt"), path ("out") },
           "Opening File: This file was made with a newer version. Please update your Kelvo app.\n" },
         { { "import", test::testData ("synthetic_two_way_tab.txt").getFullPathName(), path ("no folder/out") },
@@ -192,6 +259,10 @@ TEST_F (KelvoCli, WrongArgumentsAreUsageErrors)
         { "import", "m.txt", "p.firProj", "--magnitude", "dB" }, { "import", "m.txt", "p.firProj", "--level", "201" },
         { "import", "m.txt", "p.firProj", "--level", "loud" }, { "import", "m.txt", "p.firProj", "--level" },
         { "import", "m.txt", "p.firProj", "--colour", "red" },
+        { "import", "m.txt", "p.firProj", "--columns", "1" }, { "import", "m.txt", "p.firProj", "--columns", "1,1" },
+        { "import", "m.txt", "p.firProj", "--columns", "0,2" }, { "import", "m.txt", "p.firProj", "--columns", "1,2,3,4" },
+        { "import", "m.txt", "p.firProj", "--columns", "a,b" }, { "import", "m.txt", "p.firProj", "--columns", "1,2,1" },
+        { "import", "m.txt", "p.firProj", "--columns", "1,,3" }, { "import", "m.txt", "p.firProj", "--columns" },
     };
     for (const auto& args : cases)
     {
@@ -203,7 +274,8 @@ TEST_F (KelvoCli, WrongArgumentsAreUsageErrors)
     const auto help = run ({ "--help" });
     EXPECT_EQ (help.status, 0);
     for (const auto* word : { "import MEASUREMENT OUT_PROJECT", "export PROJECT OUT", "--delimiter", "--magnitude",
-                              "--phase", "--level", "--minimum-phase", "--project", "TITLE: TEXT" })
+                              "--phase", "--level", "--minimum-phase", "--project", "TITLE: TEXT", "--columns F,M[,P]",
+                              "WAV impulse response", "auto (the default)" })
         EXPECT_NE (help.out.find (word), std::string::npos) << word;
 }
 

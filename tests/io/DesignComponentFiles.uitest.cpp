@@ -61,7 +61,8 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
     {
         auto& dialog = setupDialog (content);
         EXPECT_TRUE (dialog.sliderTargetLevel.isVisible());
-        EXPECT_EQ (dialog.labelDelimiter.getText(), "\\t");
+        EXPECT_EQ (dialog.labelDelimiter.getText(), "auto");
+        EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by commas, 3 data lines.\nFrequency, magnitude and phase.");
         dialog.labelDelimiter.setText (",", juce::sendNotificationSync);
         dialog.comboBoxMagnitudeUnits.setSelectedId (1, juce::sendNotificationSync);
         dialog.comboBoxPhaseUnits.setSelectedId (2, juce::sendNotificationSync);
@@ -78,7 +79,7 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
     EXPECT_TRUE (dialog.nativeTitleBar);
     EXPECT_TRUE (dialog.resizable);
     EXPECT_FALSE (dialog.cornerResizer);
-    EXPECT_EQ (dialog.width, 204);
+    EXPECT_EQ (dialog.width, 488);
     EXPECT_EQ (dialog.height, 348);
     EXPECT_EQ (dialog.background, panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId));
     EXPECT_TRUE (modal.messages.empty());
@@ -97,12 +98,75 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
 TEST_F (DesignComponentFiles, ARefusedImportShowsItsMessageAfterTheDialogAndChangesNothing)
 {
     const auto before = panel.design;
-    panel.importMeasurement (scratch.file ("missing.frd").getFullPathName());
+    const auto repeated = scratch.write ("repeated.txt", std::string ("20\t80\t0\n40\t80\t0\n40\t81\t0\n"));
+    std::vector<juce::String> summaries;
+    modal.onDialog = [&summaries] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        summaries.push_back (dialog.labelFileSummary.isVisible() ? dialog.labelFileSummary.getText() : juce::String ("(none)"));
+        EXPECT_EQ (dialog.getWidth(), dialog.labelFileSummary.isVisible() ? 488 : 204);
+        return 1;
+    };
 
-    EXPECT_EQ (modal.dialogs.size(), 1u);
-    expectMessages ({ { "Importing File", "File does not exist" } });
+    panel.importMeasurement (scratch.file ("missing.frd").getFullPathName());
+    panel.importMeasurement (repeated.getFullPathName());
+
+    const juce::String notRising ("Line 3: the frequency 40 Hz does not rise above the 40 Hz before it. "
+                                  "The frequencies must rise from line to line.");
+    EXPECT_EQ (modal.dialogs.size(), 2u);
+    expectMessages ({ { "Importing File", "File does not exist" }, { "Importing File", notRising } });
+    EXPECT_EQ (summaries, (std::vector<juce::String> { "(none)", notRising }));
     EXPECT_EQ (recorder.notifications, 0);
     test::expectSameSettings (panel.design, before);
+}
+
+TEST_F (DesignComponentFiles, AMagnitudeOnlyFileImportsAsMinimumPhase)
+{
+    const auto file = scratch.write ("calibration.txt", std::string ("\"Sens Factor =-1.5dB\"\n20 -2.1\n1000 0.0\n20000 -3\n"));
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        EXPECT_TRUE (dialog.toggleButtonMinimumPhase.getToggleState());
+        EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isEnabled());
+        return 1;
+    };
+    panel.importMeasurement (file.getFullPathName());
+
+    EXPECT_TRUE (modal.messages.empty());
+    const auto& in = panel.design.inputData;
+    EXPECT_TRUE (in.minimumPhase);
+    EXPECT_EQ (in.fi, (Matrix { 0, 20, 1000, 20000, 24000 + 11.71875, 24000 + 23.4375 }));
+    EXPECT_EQ (in.phi_i, Matrix (1, 6, 0.0));
+    EXPECT_EQ (recorder.notifications, 1);
+}
+
+TEST_F (DesignComponentFiles, ATableOfMoreColumnsIsImportedFromTheColumnsTheUserChose)
+{
+    const auto file = scratch.write ("table.txt", std::string ("Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n"));
+
+    // Without a choice the file is refused once the dialog has closed.
+    panel.importMeasurement (file.getFullPathName());
+    expectMessages ({ { "Importing File", "The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): "
+                                          "choose the frequency, magnitude and phase columns in the import setup." } });
+    EXPECT_EQ (recorder.notifications, 0);
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        dialog.comboBoxFrequencyColumn.setSelectedId (1, juce::sendNotificationSync);
+        dialog.comboBoxMagnitudeColumn.setSelectedId (2, juce::sendNotificationSync);
+        dialog.comboBoxPhaseColumn.setSelectedId (3, juce::sendNotificationSync);
+        dialog.buttonClicked (&dialog.textButtonOk);
+        return requestedDialogResult (dialog);
+    };
+    panel.importMeasurement (file.getFullPathName());
+
+    EXPECT_EQ (modal.messages.size(), 1u);
+    const auto& in = panel.design.inputData;
+    EXPECT_EQ (in.fi, (Matrix { 0, 20, 40, 24000 + 11.71875, 24000 + 23.4375 }));
+    EXPECT_NEAR (in.phi_i[2], 20.0 * juce::MathConstants<double>::pi / 180.0, 1e-12);
+    EXPECT_FALSE (in.minimumPhase);
+    EXPECT_EQ (recorder.notifications, 1);
 }
 
 TEST_F (DesignComponentFiles, OpeningAProjectShowsItAndRecomputes)
@@ -178,8 +242,11 @@ TEST_F (DesignComponentFiles, TargetCurvesComeFromTheChosenCsvAfterTheSetupDialo
         auto& dialog = setupDialog (content);
         EXPECT_FALSE (dialog.sliderTargetLevel.isVisible());
         EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isVisible());
-        if (dialog.labelDelimiter.getText() != ",")
-            ADD_FAILURE() << "a CSV import starts with the comma";
+        if (dialog.labelDelimiter.getText() != "auto")
+            ADD_FAILURE() << "a CSV import starts with the automatic delimiter";
+        EXPECT_EQ (dialog.labelFileSummary.getText(),
+                   "Found 3 columns separated by commas.\n2 lines of three numbers: frequency, magnitude and phase.");
+        EXPECT_FALSE (dialog.comboBoxFrequencyColumn.isVisible());
         return 1;
     };
     panel.readTargetMagnitudeCsv();
