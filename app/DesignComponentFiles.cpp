@@ -62,7 +62,15 @@ void importTargetCurve (DesignComponent& panel, Reader read)
 
 void DesignComponent::importMeasurement (const juce::String& path)
 {
+    if (mayImport != nullptr && ! mayImport())
+    {
+        labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
+        return;
+    }
+
     auto settings = ImportSettings::forMeasurement();
+    if (path.endsWithIgnoreCase (".csv"))
+        settings.delimiter = ImportSettings::forCsv().delimiter;
     runImportSetup (*this, settings, true);
 
     if (auto failure = importMeasurementFile (design, path, settings))
@@ -78,18 +86,19 @@ void DesignComponent::resampleMeasurement()
     kelvo::resampleMeasurement (design);
 }
 
-void DesignComponent::loadProject (const juce::File& file)
+bool DesignComponent::loadProject (const juce::File& file)
 {
     if (auto failure = ProjectFile::load (design, file))
     {
         show (*failure);
-        return;
+        return false;
     }
     updateControls();
     // The loaded design may have another fs or IR length: the plots' axis
     // limits follow it, as after a change by hand.
     gridChanged = true;
     recompute (true);
+    return true;
 }
 
 bool DesignComponent::saveProject (const juce::File& file)
