@@ -123,7 +123,7 @@ bool MainComponent::saveProject()
     if (path.empty())
         return saveProjectAs();
 
-    const juce::File file (juce::String (path));
+    const juce::File file { juce::String (path) };
     if (! designComponent.saveProject (file))
         return false;
     saved (file);

@@ -60,24 +60,21 @@ bool Settings::save()
 //==============================================================================
 juce::StringArray Settings::recentProjects() const
 {
-    juce::RecentlyOpenedFilesList list;
-    list.setMaxNumberOfItems (maxRecentProjects);
-    list.restoreFromString (file().getValue (recentProjectsKey));
-
+    // One full path a line, newest first; anything else is left out.
     juce::StringArray projects;
-    for (int i = 0; i < list.getNumFiles(); ++i)
-        if (juce::File::isAbsolutePath (list.getFile (i).getFullPathName()))
-            projects.addIfNotAlreadyThere (list.getFile (i).getFullPathName());
+    for (auto& line : juce::StringArray::fromLines (file().getValue (recentProjectsKey)))
+        if (projects.size() < maxRecentProjects && juce::File::isAbsolutePath (line.trim()))
+            projects.addIfNotAlreadyThere (line.trim());
     return projects;
 }
 
 void Settings::addRecentProject (const juce::File& project)
 {
-    juce::RecentlyOpenedFilesList list;
-    list.setMaxNumberOfItems (maxRecentProjects);
-    list.restoreFromString (file().getValue (recentProjectsKey));
-    list.addFile (project);
-    file().setValue (recentProjectsKey, list.toString());
+    auto projects = recentProjects();
+    projects.removeString (project.getFullPathName());
+    projects.insert (0, project.getFullPathName());
+    projects.removeRange (maxRecentProjects, projects.size());
+    file().setValue (recentProjectsKey, projects.joinIntoString ("\n"));
 }
 
 bool Settings::lightScheme() const

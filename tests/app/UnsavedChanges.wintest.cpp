@@ -170,7 +170,10 @@ TEST_P (UnsavedChangesQuestion, AnswerDecidesWhetherTheActionGoesOn)
         EXPECT_EQ (scripted.choosers.size(), action == Action::import ? 2u : 1u);
     }
     if (action == Action::import && ! goesOn)
+    {
+        // The input file box shows the design's measurement (none) again.
         EXPECT_EQ (panel().labelInputFile.getText(), juce::String());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (

@@ -378,9 +378,9 @@ TEST_F (Workflow, ExampleProjectOpensIntoTheDesignOfTheStepByStepExample)
     const auto built = exportDesign ("built.txt");
 
     // The design was never saved: New asks first, and is told not to save it.
-    scripted.onAlertWindow = [] (juce::AlertWindow& window)
+    scripted.onAlertWindow = [] (juce::AlertWindow& question)
     {
-        for (auto* child : window.getChildren())
+        for (auto* child : question.getChildren())
             if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Don't Save")
                 return button->getCommandID();
         return 0;

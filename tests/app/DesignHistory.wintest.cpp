@@ -25,6 +25,18 @@ juce::Button& arrowOf (juce::Slider& slider, bool increment)
     return *arrows.at (increment ? 0 : 1);
 }
 
+// A value typed into a slider's text box and confirmed.
+void typeInto (juce::Slider& slider, const juce::String& text)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* box = dynamic_cast<juce::Label*> (child))
+        {
+            box->setText (text, juce::sendNotificationSync);
+            return;
+        }
+    ADD_FAILURE() << "slider without a text box";
+}
+
 // A click of a slider's arrow, as the slider hears it.
 void clickArrow (juce::Slider& slider, bool increment)
 {
@@ -50,62 +62,63 @@ protected:
 
     Matrix coefficients() { return design().filterResponse.coefficients; }
 
+    // One change of each kind the user makes (see changeNames).
+    void makeChange (int index)
+    {
+        auto& p = panel();
+        switch (index)
+        {
+            case 0: clickArrow (p.sliderShift, true); break;
+            case 1: typeInto (p.sliderWindowShiftFilter, "-300"); break;
+            case 2: p.comboBoxTargetPhase.setSelectedId (3, juce::sendNotificationSync); break;
+            case 3: p.comboBoxNfft.setSelectedId (9, juce::sendNotificationSync); break;
+            case 4: p.labelFs.setText ("44100", juce::sendNotificationSync); break;
+            case 5: p.toggleMinimumPhase.setToggleState (true, juce::sendNotificationSync); break;
+            case 6:
+                scripted.onDialog = [] (juce::Component& content, const juce::String&)
+                {
+                    auto* dialog = dynamic_cast<DialogTargetMagnitude*> (&content);
+                    if (dialog == nullptr)
+                        return 0;
+                    dialog->sliderBoostCutLimit->setValue (3.0, juce::sendNotificationSync);
+                    dialog->sliderFMin->setValue (300.0, juce::sendNotificationSync);
+                    dialog->buttonClicked (dialog->textButtonOk.get());
+                    return requestedDialogResult (content);
+                };
+                p.buttonClicked (&p.textButtonDefineTargetMagnitude);
+                break;
+            case 7:
+                answer = "Don't Save";
+                load (syntheticMeasurement());
+                break;
+            case 8:
+                answer = "Don't Save";
+                perform (fileNew);
+                break;
+            default:
+                ADD_FAILURE() << "no change " << index;
+        }
+    }
+
     double now = 0.0;
 };
 
-struct Change
-{
-    const char* name;
-    std::function<void (DesignHistoryTest&, DesignComponent&)> make;
-};
+const char* const changeNames[] { "slider arrow", "typed slider value", "combo choice", "IR length", "sample rate",
+                                   "minimum phase", "dialog OK", "import", "New" };
 
 class DesignHistoryChanges : public DesignHistoryTest, public ::testing::WithParamInterface<int>
 {
 };
 
-const Change changes[] {
-    { "slider arrow", [] (DesignHistoryTest&, DesignComponent& p) { clickArrow (p.sliderShift, true); } },
-    { "typed slider value", [] (DesignHistoryTest&, DesignComponent& p) { DesignPanelTest::typeInto (p.sliderWindowShiftFilter, "-300"); } },
-    { "combo choice", [] (DesignHistoryTest&, DesignComponent& p) { p.comboBoxTargetPhase.setSelectedId (3, juce::sendNotificationSync); } },
-    { "IR length", [] (DesignHistoryTest&, DesignComponent& p) { p.comboBoxNfft.setSelectedId (9, juce::sendNotificationSync); } },
-    { "sample rate", [] (DesignHistoryTest&, DesignComponent& p) { p.labelFs.setText ("44100", juce::sendNotificationSync); } },
-    { "minimum phase", [] (DesignHistoryTest&, DesignComponent& p) { p.toggleMinimumPhase.setToggleState (true, juce::sendNotificationSync); } },
-    { "dialog OK", [] (DesignHistoryTest& t, DesignComponent& p)
-      {
-          t.scripted.onDialog = [] (juce::Component& content, const juce::String&)
-          {
-              auto* dialog = dynamic_cast<DialogTargetMagnitude*> (&content);
-              if (dialog == nullptr)
-                  return 0;
-              dialog->sliderBoostCutLimit->setValue (3.0, juce::sendNotificationSync);
-              dialog->sliderFMin->setValue (300.0, juce::sendNotificationSync);
-              dialog->buttonClicked (dialog->textButtonOk.get());
-              return requestedDialogResult (content);
-          };
-          p.buttonClicked (&p.textButtonDefineTargetMagnitude);
-      } },
-    { "import", [] (DesignHistoryTest& t, DesignComponent&)
-      {
-          t.answer = "Don't Save";
-          t.load (EditorTest::syntheticMeasurement());
-      } },
-    { "New", [] (DesignHistoryTest& t, DesignComponent&)
-      {
-          t.answer = "Don't Save";
-          t.perform (fileNew);
-      } },
-};
-
 TEST_P (DesignHistoryChanges, IsOneStepThatUndoRestoresExactlyWithOneRecalculation)
 {
-    const auto& change = changes[GetParam()];
-    SCOPED_TRACE (change.name);
+    SCOPED_TRACE (changeNames[GetParam()]);
     buildBaseDesign();
     ASSERT_FALSE (HasFatalFailure());
 
     const auto before = coefficients();
     const auto settingsBefore = ProjectFile::toText (design());
-    change.make (*this, panel());
+    makeChange (GetParam());
     const auto after = coefficients();
     const auto settingsAfter = ProjectFile::toText (design());
     ASSERT_NE (settingsAfter, settingsBefore) << "the change changed no setting";
@@ -140,7 +153,7 @@ TEST_P (DesignHistoryChanges, IsOneStepThatUndoRestoresExactlyWithOneRecalculati
     EXPECT_EQ (panel().toggleMinimumPhase.getToggleState(), shown.toggleMinimumPhase.getToggleState());
 }
 
-INSTANTIATE_TEST_SUITE_P (Changes, DesignHistoryChanges, ::testing::Range (0, static_cast<int> (std::size (changes))));
+INSTANTIATE_TEST_SUITE_P (Changes, DesignHistoryChanges, ::testing::Range (0, static_cast<int> (std::size (changeNames))));
 
 // All the changes one after the other, then undone one by one back to the
 // first design: each undo takes back exactly one change.
@@ -150,21 +163,21 @@ TEST_F (DesignHistoryTest, EveryChangeIsItsOwnStepBackToTheStart)
     ASSERT_FALSE (HasFatalFailure());
 
     std::vector<Matrix> filters { coefficients() };
-    for (const auto& change : changes)
+    for (int i = 0; i < static_cast<int> (std::size (changeNames)); ++i)
     {
-        change.make (*this, panel());
+        makeChange (i);
         filters.push_back (coefficients());
     }
 
     for (auto i = filters.size() - 1; i > 0; --i)
     {
         ASSERT_TRUE (perform (editUndo));
-        EXPECT_TRUE (coefficients() == filters[i - 1]) << "after undoing " << changes[i - 1].name;
+        EXPECT_TRUE (coefficients() == filters[i - 1]) << "after undoing " << changeNames[i - 1];
     }
     for (std::size_t i = 1; i < filters.size(); ++i)
     {
         ASSERT_TRUE (perform (editRedo));
-        EXPECT_TRUE (coefficients() == filters[i]) << "after redoing " << changes[i - 1].name;
+        EXPECT_TRUE (coefficients() == filters[i]) << "after redoing " << changeNames[i - 1];
     }
     EXPECT_FALSE (main->getHistory().canRedo());
 }
