@@ -261,6 +261,13 @@ bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int
     return true;
 }
 
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    juce::FileOutputStream out (file);
+    if (out.openedOk() && image.isValid())
+        juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClosing)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kelvo-editor", {});
@@ -297,27 +304,33 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
         return samePixels (opened, previous, plots);
     })) << "the plots did not settle";
 
-    // A change: the next filter window in its combo box. The title gets its
-    // mark and the plots change.
-    auto& combo = reference.getDesignComponent().comboBoxWindowFilter;
-    const auto comboCentre = reference.getLocalArea (&combo, combo.getLocalBounds()).getCentre();
-    x.xdotool ({ "windowactivate", "--sync", window.toStdString() });
+    // A change: the sample rate typed into its box. (A program that is still
+    // busy starting may miss the click that opens the box; typing the same
+    // rate again is harmless, so the user's way of trying again is taken.)
+    // The title gets its mark and the plots change.
+    auto& rate = reference.getDesignComponent().labelFs;
+    const auto rateCentre = reference.getLocalArea (&rate, rate.getLocalBounds()).getCentre();
     ASSERT_TRUE (eventually ([&]
     {
-        if (x.titleOf (window) == "*speaker - Kelvo")
-            return true;
-        x.click (window, comboCentre);
-        eventually ([&] { return ! x.windowsTitled ("menu").isEmpty(); }, 3s);
-        x.xdotool ({ "key", "Down", "Return" });
-        return eventually ([&] { return x.titleOf (window) == "*speaker - Kelvo"; }, 5s);
-    })) << "choosing another filter window did not mark the design changed";
+        x.xdotool ({ "windowactivate", "--sync", window.toStdString() });
+        x.click (window, rateCentre);
+        x.xdotool ({ "key", "--delay", "50", "ctrl+a" });
+        x.xdotool ({ "type", "--delay", "20", "44100" });
+        x.xdotool ({ "key", "Return" });
+        return eventually ([&] { return x.titleOf (window) == "*speaker - Kelvo"; }, 10s);
+    })) << "typing a sample rate did not mark the design changed";
     ASSERT_TRUE (eventually ([&] { return ! samePixels (x.capture (window, shot), opened, plots); }))
         << "the plots did not change";
 
     // Ctrl+Z: the plots return to what they were and the mark goes.
     x.keys (window, "ctrl+z");
-    EXPECT_TRUE (eventually ([&] { return samePixels (x.capture (window, shot), opened, plots); }))
-        << "the plots did not return after Ctrl+Z";
+    juce::Image undone;
+    if (! eventually ([&] { return samePixels (undone = x.capture (window, shot), opened, plots); }))
+    {
+        ADD_FAILURE() << "the plots did not return after Ctrl+Z; pictures in " << folder.getFullPathName();
+        writePng (opened, folder.getChildFile ("opened.png"));
+        writePng (undone, folder.getChildFile ("undone.png"));
+    }
     EXPECT_TRUE (eventually ([&] { return x.titleOf (window) == "speaker - Kelvo"; }));
 
     // Ctrl+Y brings the change back.
@@ -342,12 +355,13 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
     x.keys (question, "Return");
     ASSERT_TRUE (program.waitForExit()) << "the program did not end after Save";
     EXPECT_EQ (program.exitStatus, 0);
-    EXPECT_EQ (static_cast<int> (juce::JSON::parse (project)["FilterResponse"]["windowType"]), 3);
+    EXPECT_EQ (static_cast<double> (juce::JSON::parse (project)["fs"]), 44100.0);
 
     // What it remembered went to the settings folder given, not the user's.
     EXPECT_TRUE (folder.getChildFile ("config/Kelvo/Kelvo.settings").existsAsFile());
 
-    folder.deleteRecursively();
+    if (! ::testing::Test::HasFailure())
+        folder.deleteRecursively();
 }
 
 } // namespace
