@@ -43,7 +43,11 @@ DesignComponent::~DesignComponent() = default;
 void DesignComponent::recompute (bool recalculate)
 {
     if (recalculate)
+    {
         kelvo::recalculate (design);
+        if (onRecalculated != nullptr)
+            onRecalculated();
+    }
 
     // A listener may delete this panel; the checker stops the walk before the
     // list (a member) is touched again. Nothing here may use 'this' afterwards.

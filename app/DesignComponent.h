@@ -6,6 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 namespace kelvo
 {
 
@@ -42,11 +44,20 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
+    // Called after every recalculation, before the listeners hear of it: the
+    // design's settings may have changed (the undo history watches this).
+    std::function<void()> onRecalculated;
+
+    // Asked before a measurement is imported over the design; false cancels
+    // the import (the owner offers to save a changed design first).
+    std::function<bool()> mayImport;
+
     // File operations. Failures are shown through the modal seam and leave
-    // the design as it was.
+    // the design as it was (loadProject then returns false). A measurement
+    // whose name ends in ".csv" is offered with a comma as the delimiter.
     void importMeasurement (const juce::String& path);
     void resampleMeasurement();
-    void loadProject (const juce::File& file);
+    bool loadProject (const juce::File& file);
     bool saveProject (const juce::File& file);
     void readTargetMagnitudeCsv();
     void readTargetPhaseCsv();

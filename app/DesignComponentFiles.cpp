@@ -69,6 +69,12 @@ void importTargetCurve (DesignComponent& panel, Reader read)
 
 void DesignComponent::importMeasurement (const juce::String& path)
 {
+    if (mayImport != nullptr && ! mayImport())
+    {
+        labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
+        return;
+    }
+
     // The file is read first, so that the setup dialog can show it; a file
     // that cannot be read is reported once the dialog has closed.
     const auto source = readMeasurementSource (path);
@@ -93,18 +99,19 @@ void DesignComponent::resampleMeasurement()
     kelvo::resampleMeasurement (design);
 }
 
-void DesignComponent::loadProject (const juce::File& file)
+bool DesignComponent::loadProject (const juce::File& file)
 {
     if (auto failure = ProjectFile::load (design, file))
     {
         show (*failure);
-        return;
+        return false;
     }
     updateControls();
     // The loaded design may have another fs or IR length: the plots' axis
     // limits follow it, as after a change by hand.
     gridChanged = true;
     recompute (true);
+    return true;
 }
 
 bool DesignComponent::saveProject (const juce::File& file)

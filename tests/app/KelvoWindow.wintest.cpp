@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -141,6 +142,8 @@ TEST (KelvoWindow, StartsSwitchesSchemesByKeyboardAndQuitsCleanlyWhenClosed)
     Process windowManager (juce::StringArray { "openbox", "--sm-disable" });
     juce::Thread::sleep (500);
 
+    // Settings of this test only: the program starts as it does the first time.
+    ::setenv ("XDG_CONFIG_HOME", shots.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
     Process kelvo (juce::StringArray { binary.getFullPathName() });
     ASSERT_TRUE (kelvo.started());
 
@@ -148,7 +151,7 @@ TEST (KelvoWindow, StartsSwitchesSchemesByKeyboardAndQuitsCleanlyWhenClosed)
     // same title; wait until one window has stayed the same for a second.
     const auto findWindow = []
     {
-        return run ({ "xdotool", "search", "--onlyvisible", "--name", "^Kelvo$" }).trim();
+        return run ({ "xdotool", "search", "--onlyvisible", "--name", "^Untitled - Kelvo$" }).trim();
     };
     juce::String window;
     ASSERT_TRUE (waitFor ([&]
@@ -158,7 +161,7 @@ TEST (KelvoWindow, StartsSwitchesSchemesByKeyboardAndQuitsCleanlyWhenClosed)
             return false;
         juce::Thread::sleep (1000);
         return findWindow() == window;
-    }, 60000)) << "no settled window titled Kelvo";
+    }, 60000)) << "no settled window titled Untitled - Kelvo";
 
     std::optional<Geometry> geometry;
     ASSERT_TRUE (waitFor ([&] { return (geometry = geometryOf (window)).has_value() && geometry->width > 0; }, 10000));

@@ -377,7 +377,16 @@ TEST_F (Workflow, ExampleProjectOpensIntoTheDesignOfTheStepByStepExample)
     ASSERT_FALSE (HasFatalFailure());
     const auto built = exportDesign ("built.txt");
 
+    // The design was never saved: New asks first, and is told not to save it.
+    scripted.onAlertWindow = [] (juce::AlertWindow& question)
+    {
+        for (auto* child : question.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Don't Save")
+                return button->getCommandID();
+        return 0;
+    };
     pressKeys ('n', juce::ModifierKeys::commandModifier);
+    EXPECT_EQ (scripted.alertWindows, std::vector<juce::String> { "Unsaved Changes" });
     scripted.fileAnswers.push_back (exampleProject);
     pressKeys ('o', juce::ModifierKeys::commandModifier);
     EXPECT_EQ (panel().labelInputFile.getText(), measurementPath);

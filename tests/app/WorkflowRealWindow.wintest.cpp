@@ -178,9 +178,12 @@ public:
         return run (command, status);
     }
 
-    bool launch (Process& process, const std::string& program, const std::string& workingDirectory)
+    // The program keeps its settings in configFolder, never the user's.
+    bool launch (Process& process, const std::string& program, const std::string& workingDirectory,
+                 const std::string& configFolder)
     {
-        return process.start ({ "env", "-C", workingDirectory, "DISPLAY=" + display, program });
+        return process.start ({ "env", "-C", workingDirectory, "DISPLAY=" + display,
+                                "XDG_CONFIG_HOME=" + configFolder, program });
     }
 
     std::string xdotool (std::vector<std::string> arguments)
@@ -391,13 +394,13 @@ protected:
 TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
 {
     ASSERT_TRUE (x.start()) << "no X server with a window manager (Xvfb, openbox, xprop)";
-    ASSERT_TRUE (x.launch (program, KELVO_APP_BINARY, KELVO_SOURCE_DIR));
+    ASSERT_TRUE (x.launch (program, KELVO_APP_BINARY, KELVO_SOURCE_DIR, folder.getChildFile ("config").getFullPathName().toStdString()));
     // The program may replace its first window while it starts (the native
     // title bar is set after the window exists): wait for the window that
     // has taken the main component's size.
     const auto shown = XSession::poll ([&]
     {
-        mainWindow = x.waitForWindow ("Kelvo", 1s);
+        mainWindow = x.waitForWindow ("Untitled - Kelvo", 1s);
         return ! mainWindow.empty() && x.geometry (mainWindow).width == reference.getWidth();
     }, 60s);
     ASSERT_TRUE (shown) << "the program's window did not show";
