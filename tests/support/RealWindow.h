@@ -192,9 +192,9 @@ inline std::string runToEnd (const std::vector<std::string>& command, int* statu
 
 // Whether a picture of the screen shows what the expected picture shows:
 // every pixel within a few steps of colour (the edges of rounded shapes
-// blend a little differently with what was painted below them), a margin of inset pixels left
-// out (the outline of a text box, which shows whether it has the keyboard
-// focus).
+// blend a little differently with what was painted below them), a margin
+// of inset pixels left out (the outline of a text box, which shows whether
+// it has the keyboard focus).
 inline bool looksLike (const juce::Image& seen, const juce::Image& expected, int inset = 0)
 {
     if (! seen.isValid() || ! expected.isValid()
