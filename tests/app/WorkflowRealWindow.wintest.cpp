@@ -5,6 +5,7 @@
 // machine only makes the test slower. What it exports and saves is checked
 // against the command-line tool.
 #include "app/MainComponent.h"
+#include "app/Palette.h"
 #include "io/DialogImportSetup.h"
 #include "io/ImportSettings.h"
 #include "support/RealWindow.h"
@@ -93,8 +94,8 @@ protected:
 
     ~WorkflowRealWindow() override { folder.deleteRecursively(); }
 
-    // Starts the program and waits until its main window shows at the main
-    // component's size, painted, with the keyboard focus.
+    // Starts the program, waits until its main window shows at the main
+    // component's size, painted, and switches it to the light scheme.
     void startProgram()
     {
         ASSERT_TRUE (x.start()) << "no X server with a window manager (Xvfb, openbox, xprop)";
@@ -114,8 +115,12 @@ protected:
         x.setProgramWindow (mainWindow);
         ASSERT_TRUE (x.waitUntilSettled (mainWindow)) << "the program's window did not stop moving";
         ASSERT_EQ (x.geometry (mainWindow).getHeight(), reference.getHeight());
-        ASSERT_TRUE (shows (panel.labelInputFile)) << "the program's window did not paint its input-file field";
-        ASSERT_TRUE (x.activate (mainWindow)) << "the program's window did not get the keyboard focus";
+        const juce::Rectangle<int> margin (0, 100, 6, 400);
+        ASSERT_TRUE (x.waitForLook (mainWindow, margin, lookOf (reference, margin))) << "the program's window did not paint";
+
+        // The light scheme, as the reference has it.
+        ASSERT_NO_FATAL_FAILURE (pressKeys ("ctrl+shift+l"));
+        ASSERT_TRUE (shows (panel.labelInputFile)) << "the input-file field did not take the light scheme after ctrl+shift+l";
     }
 
     // Waits until the main window shows the widget as the reference shows it.
@@ -128,11 +133,15 @@ protected:
     // button is drawn as the one under the mouse.
     void restMouse() { x.moveMouse (mainWindow, { 2, 200 }); }
 
-    void click (juce::Component& widget)
+    // Clicks a point of a window of the program, which gets the keyboard
+    // focus first.
+    void clickIn (const std::string& window, juce::Point<int> at, const juce::String& what)
     {
-        ASSERT_TRUE (x.activate (mainWindow)) << "the program's window did not get the keyboard focus";
-        x.click (mainWindow, areaOf (reference, widget).getCentre());
+        ASSERT_TRUE (x.activate (window)) << "the window of " << what << " did not get the keyboard focus";
+        x.click (window, at);
     }
+
+    void click (juce::Component& widget) { clickIn (mainWindow, areaOf (reference, widget).getCentre(), widget.getName()); }
 
     // Keys for the main window, which gets the keyboard focus first (the
     // window manager may have left it nowhere after a dialog closed).
@@ -147,11 +156,10 @@ protected:
     // The reference is the same label in a component of this process.
     void typeInto (const std::string& window, juce::Component& top, juce::Label& label, const juce::String& text)
     {
-        ASSERT_TRUE (x.activate (window)) << "the window of " << label.getName() << " did not get the keyboard focus";
         const auto area = areaOf (top, label);
         const auto closed = x.capture (window, area);
         ASSERT_TRUE (closed.isValid()) << "no picture of " << label.getName();
-        x.click (window, area.getCentre());
+        ASSERT_NO_FATAL_FAILURE (clickIn (window, area.getCentre(), label.getName()));
         ASSERT_TRUE (x.waitForChange (window, area, closed)) << label.getName() << " did not open its editor after the click";
         x.key ("ctrl+a");
         x.type (text.toStdString());
@@ -168,7 +176,7 @@ protected:
         const int selected = combo.getSelectedItemIndex();
         ASSERT_EQ (combo.getItemText (selected + 1), item);
         ASSERT_TRUE (shows (combo)) << combo.getName() << " does not show " << combo.getText();
-        click (combo);
+        ASSERT_NO_FATAL_FAILURE (click (combo));
         const auto list = x.waitForWindow ("menu");
         ASSERT_FALSE (list.empty()) << "the list of " << combo.getName() << " did not open after the click";
         ASSERT_TRUE (highlights (list, combo.getNumItems(), selected))
@@ -205,7 +213,7 @@ protected:
     {
         restMouse();
         ASSERT_TRUE (shows (button)) << "the button " << button.getButtonText() << " did not show enabled";
-        click (button);
+        ASSERT_NO_FATAL_FAILURE (click (button));
     }
 
     // Answers a file chooser of the program: the path typed into its file
@@ -214,7 +222,6 @@ protected:
     {
         const auto chooser = x.waitForWindow (title);
         ASSERT_FALSE (chooser.empty()) << "the file chooser " << title << " did not show";
-        ASSERT_TRUE (x.activate (chooser)) << "the file chooser " << title << " did not get the keyboard focus";
 
         // The same chooser in this process, at the size of the program's,
         // tells where its file name box is and how it shows a name.
@@ -234,7 +241,7 @@ protected:
             return x.waitForLook (chooser, area, lookOf (box, *nameBox), outline);
         };
 
-        x.click (chooser, area.getCentre());
+        ASSERT_NO_FATAL_FAILURE (clickIn (chooser, area.getCentre(), title + " file name box"));
         x.key ("ctrl+a");
         x.type (file.getFullPathName().toStdString());
         ASSERT_TRUE (nameShows (file.getFullPathName())) << "the path typed into " << title << " did not show";
@@ -255,6 +262,14 @@ protected:
     test::XSession x;
     test::SpawnedProcess program;
     std::string mainWindow;
+    // The palette of the light scheme for the components below. (A process
+    // starts with other values for text and outlines, which are gone once
+    // any scheme was chosen, so the program is switched to the light scheme
+    // too.)
+    struct LightScheme
+    {
+        LightScheme() { palette::setPaletteScheme (true); }
+    } lightScheme;
     // The program's main component in this process: where its widgets are
     // and how they look in the state the test has brought them to.
     MainComponent reference;
@@ -283,7 +298,6 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
     // The window manager may widen the dialog for its title bar.
     setup.setSize (x.geometry (setupWindow).getWidth(), x.geometry (setupWindow).getHeight());
     putOnDesktop (setup);
-    ASSERT_TRUE (x.activate (setupWindow)) << "the import setup dialog did not get the keyboard focus";
     ASSERT_TRUE (x.waitForLook (setupWindow, areaOf (setup, setup.sliderTargetLevel), lookOf (setup, setup.sliderTargetLevel)))
         << "the import setup dialog did not paint its level";
 
@@ -293,7 +307,7 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
     setup.sliderTargetLevel.setValue (85.0, juce::dontSendNotification);
     ASSERT_TRUE (x.waitForLook (setupWindow, areaOf (setup, levelBox), lookOf (setup, levelBox)))
         << "the level did not show 85 after Return";
-    x.click (setupWindow, areaOf (setup, setup.textButtonOk).getCentre());
+    ASSERT_NO_FATAL_FAILURE (clickIn (setupWindow, areaOf (setup, setup.textButtonOk).getCentre(), "OK"));
     ASSERT_TRUE (x.waitUntilClosed (setupWindow)) << "the import setup dialog did not close after OK";
 
     // The field keeps the path once the measurement is in.

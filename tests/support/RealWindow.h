@@ -192,9 +192,9 @@ inline std::string runToEnd (const std::vector<std::string>& command, int* statu
 
 // Whether a picture of the screen shows what the expected picture shows:
 // every pixel within a few steps of colour (the edges of rounded shapes
-// blend a little differently with what was painted below them), a margin of inset pixels left
-// out (the outline of a text box, which shows whether it has the keyboard
-// focus).
+// blend a little differently with what was painted below them), a margin
+// of inset pixels left out (the outline of a text box, which shows whether
+// it has the keyboard focus).
 inline bool looksLike (const juce::Image& seen, const juce::Image& expected, int inset = 0)
 {
     if (! seen.isValid() || ! expected.isValid()
@@ -221,10 +221,14 @@ inline juce::Rectangle<int> areaOf (juce::Component& top, juce::Component& widge
 // What the program's window shows where the widget is, painted from a
 // component of the same kind in this process: the same code, look and feel
 // and fonts paint the same pixels.
+inline juce::Image lookOf (juce::Component& top, juce::Rectangle<int> area)
+{
+    return top.createComponentSnapshot (area, true, 1.0f).convertedToFormat (juce::Image::RGB);
+}
+
 inline juce::Image lookOf (juce::Component& top, juce::Component& widget)
 {
-    return top.createComponentSnapshot (areaOf (top, widget), true, 1.0f)
-        .convertedToFormat (juce::Image::RGB);
+    return lookOf (top, areaOf (top, widget));
 }
 
 // A private X server with openbox on it (configured by
