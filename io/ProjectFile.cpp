@@ -269,19 +269,6 @@ bool isComputable (const juce::var& root)
     return holds (numIIRs, { "type", "gain", "freq", "q" }) && holds (numUserValues, { "fi", "mag", "phi" });
 }
 
-void clampToLength (std::int32_t& shift, std::uint64_t nfft)
-{
-    const auto bound = static_cast<std::int32_t> (nfft);
-    shift = std::clamp (shift, -bound, bound);
-}
-
-Matrix unitImpulse (std::size_t n)
-{
-    auto m = zeros (1, n);
-    m[0] = 1.0;
-    return m;
-}
-
 int atoiOf (const juce::String& token)
 {
     const auto* p = token.toRawUTF8();
@@ -439,26 +426,10 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     filter.mag = toRow (filterVar["mag"]);
     filter.phi = toRow (filterVar["phi"]);
 
-    // The values the design panel can show for this IR length.
-    clampToLength (in.shift, loaded.nfft);
-    clampToLength (filter.windowShift, loaded.nfft);
-    in.windowLength = std::min (in.windowLength, loaded.nfft);
-    filter.windowLength = std::min (filter.windowLength, loaded.nfft);
     if (in.windowType <= 0)
         in.windowType = 1;
 
-    if (length (in.fi) > 1)
-    {
-        resampleMeasurement (loaded);
-    }
-    else
-    {
-        // No measurement to resample: the neutral input, sized for the
-        // loaded IR length.
-        const double level = std::pow (10.0, 80.0 / 20.0);
-        in.resampledResponse = ComplexMatrix (1, loaded.numBins(), Complex (level, 0.0));
-        in.impulseResponse = unitImpulse (static_cast<std::size_t> (loaded.nfft));
-    }
+    fitToGrid (loaded);
 
     loaded.projectFile = path.toStdString();
     design = std::move (loaded);
