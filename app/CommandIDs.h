@@ -12,7 +12,8 @@ enum CommandIDs
     fileSaveAs = 5,
     viewLightMode = 6,
     viewDarkMode = 7,
-    helpOnlineManual = 8
+    helpOnlineManual = 8,
+    fileExportForSampleRates = 20
 };
 
 // Not a command: the item ID of "About" in the extra application menu, and of

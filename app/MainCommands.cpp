@@ -30,6 +30,7 @@ juce::ApplicationCommandTarget* MainComponent::getNextCommandTarget()
 void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual });
+    commands.add (fileExportForSampleRates);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -54,6 +55,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
         case fileSaveAs:
             result.setInfo ("Save As", "Save the filter design to a new file", category, 0);
             result.addDefaultKeypress ('s', commandShift);
+            break;
+        case fileExportForSampleRates:
+            result.setInfo ("Export for Several Sample Rates...", "Export the filter designed for each of several sample rates",
+                            category, 0);
             break;
         case viewLightMode:
             result.setInfo ("Light Mode", "Switch to light mode view", category, 0);
@@ -82,6 +87,7 @@ bool MainComponent::perform (const InvocationInfo& info)
         case viewLightMode:    setColourScheme (true); return true;
         case viewDarkMode:     setColourScheme (false); return true;
         case helpOnlineManual: openOnlineManual(); return true;
+        case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
         default:               return false;
     }
 }
@@ -147,6 +153,8 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
     {
         for (auto id : { fileNew, fileOpen, fileSave, fileSaveAs })
             menu.addCommandItem (&commandManager, id);
+        menu.addSeparator();
+        menu.addCommandItem (&commandManager, fileExportForSampleRates);
     }
     else if (menuName == "View")
     {

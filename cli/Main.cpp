@@ -68,7 +68,9 @@ export   Opens the project PROJECT the way the program's Open command does,
                           each filter is designed as the project saved with
                           that sample rate would be, with the IR length that
                           keeps its duration (the power of two nearest to
-                          NFFT x rate / fs, 32 to 65536)
+                          NFFT x rate / fs, 32 to 65536); every other
+                          setting stays as saved, the window lengths and
+                          shifts in samples clamped to the new IR length
 
 info     Prints the summary of a project's filter: sample rate, taps, peak
          gain and its frequency, gain at 0 Hz, largest coefficient and its
@@ -77,9 +79,9 @@ info     Prints the summary of a project's filter: sample rate, taps, peak
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 
-Nothing is printed on success and the exit status is 0. A file that is
-refused prints the program's message as "TITLE: TEXT" on standard error,
-writes nothing and exits with 1. Wrong arguments exit with 2.
+Apart from info, nothing is printed on success, and the exit status is 0. A
+file that is refused prints the program's message as "TITLE: TEXT" on
+standard error, writes nothing and exits with 1. Wrong arguments exit with 2.
 )";
 
 int usage (const juce::String& problem)

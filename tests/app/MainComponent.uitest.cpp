@@ -21,7 +21,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
@@ -34,6 +34,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         { 6, "Light Mode", "Switch to light mode view", 'l', command | shift },
         { 7, "Dark Mode", "Switch to dark mode view", 'd', command | shift },
         { 8, "Online Manual", "Shows the Kelvo online manual in a browser", 0, 0 },
+        { 20, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", 0, 0 },
     };
     for (const auto& row : table)
     {
@@ -110,7 +111,8 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
     };
 
     expectItems (0, "File", { { 2, "New", "ctrl + N", false }, { 3, "Open", "ctrl + O", false },
-                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false } });
+                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false },
+                              { 0, {}, {}, true }, { 20, "Export for Several Sample Rates...", "", false } });
     expectItems (1, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
     expectItems (2, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
     EXPECT_TRUE (itemsOf (3, "Edit").empty());
@@ -133,9 +135,9 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
     EXPECT_TRUE (browsed.empty());
 
     // Every known command is performed (the choosers are cancelled).
-    for (int id : { 2, 3, 4, 5, 6, 7, 8 })
+    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20 })
         EXPECT_TRUE (perform (id)) << id;
-    EXPECT_EQ (scripted.choosers.size(), 3u);   // Open, Save (as Save As), Save As
+    EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);
 }
 

@@ -1,8 +1,10 @@
 // The built program in a real window on a private X display with a window
 // manager, driven with xdotool: keys typed and mouse clicks on the window, its
-// dialogs, its combo box menus and its file choosers. What it exports and
+// dialogs (the export step included), its combo box menus and its file
+// choosers. What it exports and
 // saves is checked against the command-line tool.
 #include "app/MainComponent.h"
+#include "io/DialogExportOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +332,17 @@ protected:
         std::this_thread::sleep_for (1s);
     }
 
+    // Presses "Export" in the export step that follows the file chooser.
+    void confirmExportStep()
+    {
+        const auto step = x.waitForWindow ("Export Options");
+        ASSERT_FALSE (step.empty()) << "the export step did not show";
+        ExportOptions textFile;
+        const DialogExportOptions layout (textFile, {}, nullptr);
+        x.click (step, layout.textButtonExport.getBounds().getCentre());
+        EXPECT_TRUE (x.waitForWindowToClose (step));
+    }
+
     // Picks the item after the selected one in a combo box. A click gives the
     // combo box the keyboard focus and opens its menu on the selected item,
     // where Down and Return pick the next one. (A slow program may close the
@@ -427,6 +440,7 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
 
     const auto first = folder.getChildFile ("first.txt");
     answerChooser ("Export to file...", first, clickToOpen (panel.textButtonExport, "Export to file..."));
+    confirmExportStep();
     ASSERT_TRUE (waitForFile (first));
 
     const auto project = folder.getChildFile ("design.firProj");
@@ -440,6 +454,7 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
     answerChooser ("Open...", project);
     const auto second = folder.getChildFile ("second.txt");
     answerChooser ("Export to file...", second, clickToOpen (panel.textButtonExport, "Export to file..."));
+    confirmExportStep();
     ASSERT_TRUE (waitForFile (second));
 
     // The saved design is what was typed and chosen.
