@@ -14,7 +14,8 @@ enum CommandIDs
     viewDarkMode = 7,
     helpOnlineManual = 8,
     editUndo = 20,
-    editRedo = 21
+    editRedo = 21,
+    fileExportForSampleRates = 22
 };
 
 // Not a command: the item ID of "About" in the extra application menu, and of

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "design/DesignDocument.h"
+#include "design/FilterSummary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,6 +35,10 @@ public:
     // Set by the IR-length and sample-rate handlers; read by the plot update.
     bool gridChanged = false;
 
+    // The filter's gain and largest coefficient after the last recalculation,
+    // shown beside the view toggles.
+    FilterSummary filterSummary;
+
     // Runs the pipeline when recalculate is true, then notifies the listeners,
     // last registered first, stopping if a listener deleted this panel.
     void recompute (bool recalculate);
@@ -62,6 +67,7 @@ public:
     void readTargetMagnitudeCsv();
     void readTargetPhaseCsv();
     void exportCoefficients();
+    void exportForSeveralSampleRates();
 
     // Shows the document's settings in the controls, without notifications.
     void updateControls();
@@ -120,6 +126,9 @@ public:
     juce::ToggleButton toggleButtonUnwarp;
     juce::ComboBox comboBoxNfft;
     juce::Label labelFs;
+    juce::Label labelPeakGain;
+    juce::Label labelPeakFrequency;
+    juce::Label labelLargestCoefficient;
 
 private:
     juce::ListenerList<Listener> listeners;
@@ -136,6 +145,7 @@ private:
     void showInputWindow();
     void showFilterWindow();
     void setSliderRanges();
+    void showFilterSummary();
 
     // Handlers (DesignComponentHandlers.cpp).
     void windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel);

@@ -1,11 +1,14 @@
 // The design panel's file operations: measurement import, project files,
-// user-defined target curves and coefficient export. The readers and writers
+// user-defined target curves and coefficient export (for the design's sample
+// rate or for several). The readers and writers
 // live in io/; this file runs the choosers and dialogs around them, shows
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
 #include "app/Modal.h"
+#include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
@@ -13,6 +16,7 @@
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"
 #include "io/ResampleMeasurement.h"
+#include "io/SampleRateVariants.h"
 #include "io/TargetCsv.h"
 
 namespace kelvo
@@ -49,6 +53,22 @@ void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forM
     modal().runDialog (std::move (request));
 }
 
+// Runs the export step after the file was chosen; 1 when the user pressed
+// "Export".
+int runExportOptions (juce::Component& panel, const juce::String& title, ExportOptions& options,
+                      const FilterSummary& summary, std::vector<double>* rates = nullptr, const juce::File& file = {})
+{
+    DialogRequest request;
+    request.title = title;
+    request.content = std::make_unique<DialogExportOptions> (options, summary, rates, file);
+    request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
+    request.lookAndFeel = &panel.getLookAndFeel();
+    request.escapeKeyCloses = true;
+    request.nativeTitleBar = true;
+    request.resizable = false;
+    return modal().runDialog (std::move (request));
+}
+
 // The CSV import behind a "Define" button: chooser, setup dialog, reader;
 // the design is recomputed in every case.
 template <typename Reader>
@@ -58,7 +78,7 @@ void importTargetCurve (DesignComponent& panel, Reader read)
     if (file != juce::File())
     {
         auto settings = ImportSettings::forCsv();
-        const auto content = readWholeFile (file, "Importing CSV File");
+        const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
         runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt);
         if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
             show (*failure);
@@ -146,7 +166,38 @@ void DesignComponent::exportCoefficients()
     if (file == juce::File())
         return;
 
-    if (auto failure = writeCoefficientFile (design.filterResponse.coefficients, file))
+    const auto& coefficients = design.filterResponse.coefficients;
+    if (auto failure = checkFinite (coefficients))
+    {
+        show (*failure);
+        return;
+    }
+
+    ExportOptions options { formatForFile (file), false };
+    const auto summary = summariseFilter (coefficients, design.fs, design.filterResponse.minimumPhase);
+    if (runExportOptions (*this, "Export Options", options, summary) != 1)
+        return;
+
+    if (auto failure = exportFilter (coefficients, design.fs, options, file))
+        show (*failure);
+}
+
+void DesignComponent::exportForSeveralSampleRates()
+{
+    const juce::String title ("Export for Several Sample Rates");
+    const auto file = modal().chooseFileToSave (title + "...", {}, false);
+    if (file == juce::File())
+        return;
+
+    ExportOptions options { formatForFile (file), false };
+    auto rates = commonSampleRates();
+    const auto summary = summariseFilter (design.filterResponse.coefficients, design.fs,
+                                          design.filterResponse.minimumPhase);
+    // The step lists the files it would replace.
+    if (runExportOptions (*this, title, options, summary, &rates, file) != 1 || rates.empty())
+        return;
+
+    if (auto failure = exportForRates (design, rates, options, file))
         show (*failure);
 }
 

@@ -32,6 +32,7 @@ void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
     commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual,
                          editUndo, editRedo });
+    commands.add (fileExportForSampleRates);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -56,6 +57,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
         case fileSaveAs:
             result.setInfo ("Save As", "Save the filter design to a new file", category, 0);
             result.addDefaultKeypress ('s', commandShift);
+            break;
+        case fileExportForSampleRates:
+            result.setInfo ("Export for Several Sample Rates...", "Export the filter designed for each of several sample rates",
+                            category, 0);
             break;
         case viewLightMode:
             result.setInfo ("Light Mode", "Switch to light mode view", category, 0);
@@ -103,6 +108,7 @@ bool MainComponent::perform (const InvocationInfo& info)
         case viewLightMode:    setColourScheme (true); return true;
         case viewDarkMode:     setColourScheme (false); return true;
         case helpOnlineManual: openOnlineManual(); return true;
+        case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
         default:               return false;
     }
 }
@@ -184,6 +190,8 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
         menu.addSubMenu ("Open Recent", recent, recent.getNumItems() > 0);
         menu.addCommandItem (&commandManager, fileSave);
         menu.addCommandItem (&commandManager, fileSaveAs);
+        menu.addSeparator();
+        menu.addCommandItem (&commandManager, fileExportForSampleRates);
     }
     else if (menuName == "Edit")
     {

@@ -1,10 +1,11 @@
 // kelvo-cli: the program's file operations without its window. "import" reads
 // a measurement into a project, "export" writes a project's filter
-// coefficients, "plot" draws a project's plots. The same readers, writers and
+// coefficients, "info" prints the filter's gain and delay, "plot" draws a
+// project's plots. The same readers, writers and
 // design engine as the program; a failure prints the message the program
 // would show, as "TITLE: TEXT", and exits with 1, writing nothing.
-#include "design/Recalculate.h"
-#include "io/CoefficientFile.h"
+#include "cli/ExportCommand.h"
+#include "cli/InfoCommand.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
@@ -31,7 +32,8 @@ constexpr int usageError = 2;
 const char* const helpText =
     R"(Usage:
   kelvo-cli import MEASUREMENT OUT_PROJECT [options]
-  kelvo-cli export PROJECT OUT
+  kelvo-cli export PROJECT OUT [--format F] [--normalise] [--rates LIST]
+  kelvo-cli info PROJECT [--json]
   kelvo-cli plot ...
   kelvo-cli --help
   kelvo-cli --version
@@ -70,18 +72,41 @@ import   Reads a measurement file the way the program's Load button does,
 
 export   Opens the project PROJECT the way the program's Open command does,
          designs its filter and writes the coefficients to OUT the way the
-         Export button does: one coefficient per line, 16 decimals. With OUT
-         given as -, the coefficients go to standard output.
+         Export button does. The format follows OUT's extension unless
+         --format names it: .wav a mono WAV file at the design's sample rate
+         (32-bit float), .f32 and .f64 raw little-endian 32- or 64-bit
+         floats, any other extension text (one coefficient per line, 16
+         decimals). With OUT given as -, the coefficients go to standard
+         output as text.
+           --format F     text, wav (32-bit float), wav24, wav16 (24- and
+                          16-bit integer; a filter beyond full scale is
+                          refused), f32 or f64
+           --normalise    scale the file's filter to 0 dB peak gain (the
+                          project is not changed)
+           --rates LIST   one file per sample rate, e.g.
+                          44100,48000,88200,96000,176400,192000: the rate is
+                          put before the extension (filter_44100.wav), and
+                          each filter is designed as the project saved with
+                          that sample rate would be, with the IR length that
+                          keeps its duration (the power of two nearest to
+                          NFFT x rate / fs, 32 to 65536); every other
+                          setting stays as saved, the window lengths and
+                          shifts in samples clamped to the new IR length
+
+info     Prints the summary of a project's filter: sample rate, taps, peak
+         gain and its frequency, gain at 0 Hz, largest coefficient and its
+         position (the filter's delay), minimum phase; --json prints one JSON
+         object. See kelvo-cli info --help.
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 
 --version
          Prints "kelvo-cli VERSION", the version of Kelvo it belongs to.
 
-Apart from the coefficients of export to -, nothing is printed on success
-and the exit status is 0. A file that is refused prints the program's
-message as "TITLE: TEXT" on standard error, writes nothing and exits with 1.
-Wrong arguments exit with 2.
+Apart from info and export to -, nothing is printed on success, and the exit
+status is 0. A file that is refused prints the program's message as
+"TITLE: TEXT" on standard error, writes nothing and exits with 1. Wrong
+arguments exit with 2.
 )";
 
 int usage (const juce::String& problem)
@@ -107,25 +132,6 @@ bool readLevel (const juce::String& text, double& level)
         return false;
     level = value;
     return true;
-}
-
-int runExport (const juce::StringArray& args)
-{
-    if (args.size() != 2)
-        return usage ("export needs PROJECT and OUT");
-
-    kelvo::DesignDocument design;
-    if (auto failure = kelvo::ProjectFile::load (design, kelvo::fileFromPath (args[0])))
-        return report (*failure);
-
-    kelvo::recalculate (design);
-
-    const auto& coefficients = design.filterResponse.coefficients;
-    const auto failure = args[1] == "-" ? kelvo::writeCoefficients (coefficients, STDOUT_FILENO)
-                                        : kelvo::writeCoefficientFile (coefficients, kelvo::fileFromPath (args[1]));
-    if (failure)
-        return report (*failure);
-    return 0;
 }
 
 // "F,M" or "F,M,P": columns counted from 1, each used once.
@@ -280,7 +286,9 @@ int main (int argc, char* argv[])
         return 0;
     }
     if (command == "export")
-        return runExport (args);
+        return kelvo::runExportCommand (args);
+    if (command == "info")
+        return kelvo::runInfoCommand (args);
     if (command == "import")
         return runImport (args);
     if (command == "plot")

@@ -28,36 +28,31 @@ std::string coefficientText (const Matrix& coefficients)
     return text;
 }
 
-namespace
-{
-const juce::String exportTitle { "Exporting File" };
-
-MaybeFailure refuseNonFinite (const Matrix& coefficients)
+MaybeFailure checkFinite (const Matrix& coefficients)
 {
     for (std::size_t i = 0; i < length (coefficients); ++i)
         if (! std::isfinite (coefficients[i]))
-            return Failure { exportTitle, "The filter contains values that are not numbers. "
-                                          "Check the measurement, the target and the filter settings." };
+            return Failure { "Exporting File", "The filter contains values that are not numbers. "
+                                               "Check the measurement, the target and the filter settings." };
     return std::nullopt;
 }
-} // namespace
 
 MaybeFailure writeCoefficientFile (const Matrix& coefficients, const juce::File& file)
 {
-    if (auto failure = refuseNonFinite (coefficients))
+    if (auto failure = checkFinite (coefficients))
         return failure;
 
     const auto text = coefficientText (coefficients);
-    return replaceFileContent (file, text.data(), text.size(), exportTitle);
+    return replaceFileContent (file, text.data(), text.size(), "Exporting File");
 }
 
 MaybeFailure writeCoefficients (const Matrix& coefficients, int descriptor)
 {
-    if (auto failure = refuseNonFinite (coefficients))
+    if (auto failure = checkFinite (coefficients))
         return failure;
 
     const auto text = coefficientText (coefficients);
-    return writeToDescriptor (descriptor, text.data(), text.size(), exportTitle);
+    return writeToDescriptor (descriptor, text.data(), text.size(), "Exporting File");
 }
 
 } // namespace kelvo

@@ -15,6 +15,10 @@ namespace kelvo
 // The text of a coefficient file.
 std::string coefficientText (const Matrix& coefficients);
 
+// "Exporting File" failure when the filter holds a value that is not a
+// finite number: no file format can carry it.
+MaybeFailure checkFinite (const Matrix& coefficients);
+
 // Writes the coefficients to file the way io/SafeFileWrite.h describes:
 // a regular file is replaced only once the whole text is written. A filter holding a value that is not a finite number is
 // refused and nothing is written. Failures carry the title "Exporting File".

@@ -331,12 +331,6 @@ bool isComputable (const juce::var& root)
     return holds (numIIRs, { "type", "gain", "freq", "q" }) && holds (numUserValues, { "fi", "mag", "phi" });
 }
 
-void clampToLength (std::int32_t& shift, std::uint64_t nfft)
-{
-    const auto bound = static_cast<std::int32_t> (nfft);
-    shift = std::clamp (shift, -bound, bound);
-}
-
 int atoiOf (const juce::String& token)
 {
     const auto* p = token.toRawUTF8();
@@ -494,17 +488,10 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     filter.mag = toRow (filterVar["mag"]);
     filter.phi = toRow (filterVar["phi"]);
 
-    // The values the design panel can show for this IR length.
-    clampToLength (in.shift, loaded.nfft);
-    clampToLength (filter.windowShift, loaded.nfft);
-    in.windowLength = std::min (in.windowLength, loaded.nfft);
-    filter.windowLength = std::min (filter.windowLength, loaded.nfft);
     if (in.windowType <= 0)
         in.windowType = 1;
 
-    // Also without a measurement or with one of a single point: the neutral
-    // input then has its time origin where every later resampling puts it.
-    resampleMeasurement (loaded);
+    fitToGrid (loaded);
 
     loaded.projectFile = path.toStdString();
     design = std::move (loaded);

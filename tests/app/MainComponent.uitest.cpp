@@ -21,7 +21,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
@@ -39,6 +39,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         { 8, "Online Manual", "Shows the Kelvo online manual in a browser", {}, 0 },
         { 20, "Undo", "Undo the last change of the filter design", { { 'z', command } }, disabled },
         { 21, "Redo", "Redo the last undone change of the filter design", { { 'z', command | shift }, { 'y', command } }, disabled },
+        { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
     };
     for (const auto& row : table)
     {
@@ -118,6 +119,7 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
     expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
     expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
     EXPECT_TRUE (itemsOf (4, "Window").empty());
+        { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
 
     // The application menu's About item is built but kept out of the menu bar.
     std::vector<int> extra;
@@ -137,9 +139,9 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
     EXPECT_TRUE (browsed.empty());
 
     // Every known command is performed (the choosers are cancelled).
-    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21 })
+    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 })
         EXPECT_TRUE (perform (id)) << id;
-    EXPECT_EQ (scripted.choosers.size(), 3u);   // Open, Save (as Save As), Save As
+    EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);
 }
 

@@ -10,6 +10,7 @@
 #include "app/DialogTargetPhase.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "support/ScriptedModal.h"
 #include "userfilter/FilterComponent.h"
@@ -183,6 +184,18 @@ protected:
 
     void exportTo (const juce::File& file)
     {
+        // The export step of a text file: "Export" as it is.
+        dialogs["Export Options"] = [] (juce::Component& content)
+        {
+            auto* step = dynamic_cast<DialogExportOptions*> (&content);
+            EXPECT_NE (step, nullptr);
+            if (step == nullptr)
+                return 0;
+            EXPECT_EQ (step->labelFormat.getText(), "Format: Text, one coefficient per line");
+            EXPECT_FALSE (step->toggleNormalise.getToggleState());
+            press (step->textButtonExport, *step);
+            return requestedDialogResult (*step);
+        };
         scripted.fileAnswers.push_back (file);
         press (panel().textButtonExport, panel());
         ASSERT_FALSE (scripted.choosers.empty());

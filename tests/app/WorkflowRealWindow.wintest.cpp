@@ -6,6 +6,7 @@
 // against the command-line tool.
 #include "app/MainComponent.h"
 #include "app/Palette.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "io/ImportSettings.h"
 #include "support/RealWindow.h"
@@ -251,6 +252,17 @@ protected:
         ASSERT_TRUE (x.waitUntilClosed (chooser)) << title << " did not close after Return";
     }
 
+    // Presses "Export" in the export step that follows the file chooser.
+    void confirmExportStep()
+    {
+        const auto step = x.waitForWindow ("Export Options");
+        ASSERT_FALSE (step.empty()) << "the export step did not show";
+        ExportOptions textFile;
+        const DialogExportOptions layout (textFile, {}, nullptr);
+        ASSERT_NO_FATAL_FAILURE (clickIn (step, layout.textButtonExport.getBounds().getCentre(), "Export"));
+        ASSERT_TRUE (x.waitUntilClosed (step)) << "the export step did not close after Export";
+    }
+
     bool waitForFile (const juce::File& file)
     {
         return test::eventually ([&] { return file.existsAsFile() && file.getSize() > 0; });
@@ -330,6 +342,7 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
     const auto first = folder.getChildFile ("first.txt");
     ASSERT_NO_FATAL_FAILURE (press (panel.textButtonExport));
     ASSERT_NO_FATAL_FAILURE (answerChooser ("Export to file...", saveFlags, first));
+    ASSERT_NO_FATAL_FAILURE (confirmExportStep());
     ASSERT_TRUE (waitForFile (first)) << "no exported file after the export chooser closed";
 
     const auto project = folder.getChildFile ("design.firProj");
@@ -354,6 +367,7 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
     const auto second = folder.getChildFile ("second.txt");
     ASSERT_NO_FATAL_FAILURE (press (panel.textButtonExport));
     ASSERT_NO_FATAL_FAILURE (answerChooser ("Export to file...", saveFlags, second));
+    ASSERT_NO_FATAL_FAILURE (confirmExportStep());
     ASSERT_TRUE (waitForFile (second)) << "no exported file after the second export chooser closed";
 
     // The saved design is what was typed and chosen.

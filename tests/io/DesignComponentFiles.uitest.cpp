@@ -3,12 +3,17 @@
 #include "app/DesignComponent.h"
 
 #include "IoFixtures.h"
+#include "design/FilterSummary.h"
+#include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "io/ProjectFile.h"
+#include "io/SampleRateVariants.h"
 #include "support/ScriptedModal.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <limits>
 #include <string>
@@ -38,6 +43,25 @@ protected:
     static DialogImportSetup& setupDialog (juce::Component& content)
     {
         return dynamic_cast<DialogImportSetup&> (content);
+    }
+
+    static DialogExportOptions& exportDialog (juce::Component& content)
+    {
+        return dynamic_cast<DialogExportOptions&> (content);
+    }
+
+    // The user presses a button of the export step.
+    static int press (DialogExportOptions& dialog, juce::Button& button)
+    {
+        dialog.buttonClicked (&button);
+        return requestedDialogResult (dialog);
+    }
+
+    // The example design, which boosts by 5 dB at its own sample rate.
+    void openExample()
+    {
+        panel.loadProject (juce::File (KELVO_SOURCE_DIR).getChildFile ("examples/two_way_flat.firProj"));
+        ASSERT_TRUE (modal.messages.empty());
     }
 
     void expectMessages (std::initializer_list<test::ShownMessage> expected)
@@ -301,6 +325,11 @@ TEST_F (DesignComponentFiles, ExportWritesTheCurrentCoefficients)
     const auto file = scratch.write ("filter.txt", std::string (200000, '9'));
     modal.fileAnswers = { file, juce::File() };
 
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        return press (dialog, dialog.textButtonExport);
+    };
     panel.exportCoefficients();
     panel.exportCoefficients(); // cancelled
 
@@ -329,6 +358,174 @@ TEST_F (DesignComponentFiles, ANonFiniteFilterIsNotExported)
     expectMessages ({ { "Exporting File", "The filter contains values that are not numbers. "
                                           "Check the measurement, the target and the filter settings." } });
     EXPECT_FALSE (file.exists());
+}
+
+TEST_F (DesignComponentFiles, ExportStepOffersTheBitDepthAndNormalisationAndChangesOnlyTheFile)
+{
+    openExample();
+    const auto coefficients = panel.design.filterResponse.coefficients;
+    const auto shownGain = panel.labelPeakGain.getText();
+    const auto file = scratch.file ("filter.wav");
+    modal.fileAnswers = { file };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: WAV, mono");
+        EXPECT_TRUE (dialog.comboBoxBitDepth.isVisible());
+        EXPECT_EQ (dialog.comboBoxBitDepth.getSelectedId(), 32);
+        EXPECT_EQ (dialog.toggleNormalise.getButtonText(), "Normalise to 0 dB peak gain");
+        EXPECT_FALSE (dialog.toggleNormalise.getToggleState());
+        EXPECT_EQ (dialog.labelGain.getText(), "Peak gain +5.05 dB at 53 Hz\nLargest coefficient 0.9461");
+        EXPECT_TRUE (dialog.toggleRates.empty());
+
+        dialog.comboBoxBitDepth.setSelectedId (24, juce::sendNotificationSync);
+        dialog.toggleNormalise.setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportCoefficients();
+
+    ASSERT_EQ (modal.dialogs.size(), 1u);
+    EXPECT_EQ (modal.dialogs[0].title, "Export Options");
+    EXPECT_TRUE (modal.messages.empty());
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        juce::WavAudioFormat().createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+    juce::AudioBuffer<float> samples (1, static_cast<int> (reader->lengthInSamples));
+    reader->read (&samples, 0, samples.getNumSamples(), 0, true, false);
+    Matrix read (1, static_cast<std::size_t> (samples.getNumSamples()));
+    for (std::size_t i = 0; i < read.size(); ++i)
+        read[i] = samples.getSample (0, static_cast<int> (i));
+    EXPECT_NEAR (summariseFilter (read, 48000.0, false).peakGainDb, 0.0, 0.01);
+
+    // The design and what the panel shows of it are as before.
+    EXPECT_EQ (panel.design.filterResponse.coefficients, coefficients);
+    EXPECT_EQ (panel.labelPeakGain.getText(), shownGain);
+}
+
+TEST_F (DesignComponentFiles, ExportStepOfATextFileHasNoBitDepthAndCancelWritesNothing)
+{
+    panel.recompute (true);
+    const auto file = scratch.file ("filter.txt");
+    modal.fileAnswers = { file };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: Text, one coefficient per line");
+        EXPECT_FALSE (dialog.comboBoxBitDepth.isVisible());
+        EXPECT_FALSE (dialog.labelBitDepth.isVisible());
+        dialog.toggleNormalise.setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonCancel);
+    };
+    panel.exportCoefficients();
+
+    EXPECT_EQ (modal.dialogs.size(), 1u);
+    EXPECT_TRUE (modal.messages.empty());
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (DesignComponentFiles, AnIntegerWavPastFullScaleIsRefusedWithAMessage)
+{
+    panel.recompute (true);
+    panel.design.filterResponse.coefficients[100] = -1.5;
+    const auto file = scratch.file ("filter.wav");
+    modal.fileAnswers = { file };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        dialog.comboBoxBitDepth.setSelectedId (16, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportCoefficients();
+
+    expectMessages ({ { "Exporting File", "The filter's largest coefficient is 1.5000, beyond the full scale of a "
+                                          "16-bit WAV file, so the file would clip. Export it normalised to 0 dB peak "
+                                          "gain, or as a 32-bit float WAV file." } });
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (DesignComponentFiles, ExportForSeveralSampleRatesWritesTheTickedRates)
+{
+    openExample();
+    const auto before = panel.design.filterResponse.coefficients;
+    modal.fileAnswers = { scratch.file ("filter.f64") };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: Raw 64-bit float, little-endian");
+        EXPECT_TRUE (dialog.labelRates.isVisible());
+
+        juce::StringArray shown;
+        for (auto& toggle : dialog.toggleRates)
+        {
+            shown.add (toggle->getButtonText());
+            EXPECT_TRUE (toggle->getToggleState());
+        }
+        EXPECT_EQ (shown, (juce::StringArray { "44100 Hz", "48000 Hz", "88200 Hz", "96000 Hz", "176400 Hz", "192000 Hz" }));
+
+        // With nothing ticked there is nothing to export.
+        for (auto& toggle : dialog.toggleRates)
+            toggle->setToggleState (false, juce::sendNotificationSync);
+        EXPECT_FALSE (dialog.textButtonExport.isEnabled());
+
+        dialog.toggleRates[3]->setToggleState (true, juce::sendNotificationSync);
+        dialog.toggleRates[1]->setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportForSeveralSampleRates();
+
+    ASSERT_EQ (modal.choosers.size(), 1u);
+    EXPECT_EQ (modal.choosers[0].title, "Export for Several Sample Rates...");
+    ASSERT_EQ (modal.dialogs.size(), 1u);
+    EXPECT_EQ (modal.dialogs[0].title, "Export for Several Sample Rates");
+    EXPECT_TRUE (modal.messages.empty());
+    EXPECT_TRUE (modal.alertWindows.empty());
+    EXPECT_EQ (scratch.fileNames(), (juce::StringArray { "filter_48000.f64", "filter_96000.f64" }));
+
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        const auto atRate = designForRate (panel.design, rate);
+        const auto expected = encodeFilter (atRate.filterResponse.coefficients, rate, { CoefficientFormat::rawFloat64, false });
+        juce::MemoryBlock written;
+        fileForRate (scratch.file ("filter.f64"), rate).loadFileAsData (written);
+        EXPECT_EQ (written, expected.value()) << rate;
+    }
+    EXPECT_EQ (panel.design.fs, 48000.0);
+    EXPECT_EQ (panel.design.filterResponse.coefficients, before);
+
+    // Files that exist are listed before they are replaced.
+    const auto existing = scratch.write ("filter_96000.f64", std::string ("old"));
+    modal.fileAnswers = { scratch.file ("filter.f64"), scratch.file ("filter.f64") };
+    juce::StringArray listed;
+    bool confirm = false;
+    modal.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        listed.add (dialog.labelReplaces.getText());
+        dialog.toggleRates[1]->setToggleState (false, juce::sendNotificationSync);
+        listed.add (dialog.labelReplaces.getText());
+        dialog.toggleRates[3]->setToggleState (false, juce::sendNotificationSync);
+        listed.add (dialog.labelReplaces.getText());
+        dialog.toggleRates[3]->setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, confirm ? dialog.textButtonExport : dialog.textButtonCancel);
+    };
+    panel.exportForSeveralSampleRates();
+    EXPECT_EQ (existing.loadFileAsString(), "old");
+    EXPECT_EQ (listed, (juce::StringArray { "Replaces existing files:\nfilter_48000.f64, filter_96000.f64",
+                                            "Replaces existing files:\nfilter_96000.f64", "" }));
+
+    confirm = true;
+    panel.exportForSeveralSampleRates();
+    EXPECT_NE (existing.loadFileAsString(), "old");
+    EXPECT_TRUE (modal.alertWindows.empty());
 }
 
 } // namespace
