@@ -261,6 +261,31 @@ bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int
     return true;
 }
 
+// Alt+F4 on the window until the question shows, as a user presses it again
+// when a busy program seems not to hear it (pressed while the question is up,
+// it only brings the question to the front).
+bool closeAndWaitForQuestion (Display& x, const juce::String& window, juce::String& question)
+{
+    return eventually ([&]
+    {
+        x.keys (window, "alt+F4");
+        return eventually ([&] { return (question = x.windowsTitled ("Unsaved Changes").joinIntoString ("")).isNotEmpty(); }, 10s);
+    });
+}
+
+// Whether the area shows a picture rather than one flat colour.
+bool isDrawn (const juce::Image& image, juce::Rectangle<int> area)
+{
+    if (! image.isValid() || ! image.getBounds().contains (area))
+        return false;
+    const auto first = image.getPixelAt (area.getX(), area.getY());
+    for (int y = area.getY(); y < area.getBottom(); y += 3)
+        for (int x = area.getX(); x < area.getRight(); x += 3)
+            if (image.getPixelAt (x, y) != first)
+                return true;
+    return false;
+}
+
 void writePng (const juce::Image& image, const juce::File& file)
 {
     juce::FileOutputStream out (file);
@@ -294,15 +319,18 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
         return window.isNotEmpty() && x.capture (window, shot).getWidth() == reference.getWidth();
     })) << "no window titled \"speaker - Kelvo\"";
 
-    // The plots as the project shows them, once they have stopped changing.
+    // The plots as the project shows them, once they are drawn (a window
+    // just mapped may still be black) and have stopped changing.
     const auto plots = reference.getFigureGrid().getBoundsInParent();
     juce::Image opened;
+    int unchanged = 0;
     ASSERT_TRUE (eventually ([&]
     {
         auto previous = opened;
         opened = x.capture (window, shot);
-        return samePixels (opened, previous, plots);
-    })) << "the plots did not settle";
+        unchanged = isDrawn (opened, plots) && samePixels (opened, previous, plots) ? unchanged + 1 : 0;
+        return unchanged >= 3;
+    })) << "the plots were not drawn or did not settle";
 
     // A change: the sample rate typed into its box. (A program that is still
     // busy starting may miss the click that opens the box; typing the same
@@ -339,10 +367,8 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
     EXPECT_TRUE (eventually ([&] { return ! samePixels (x.capture (window, shot), opened, plots); }));
 
     // Closing the window asks; Escape cancels and the program goes on.
-    x.keys (window, "alt+F4");
     juce::String question;
-    ASSERT_TRUE (eventually ([&] { return (question = x.windowsTitled ("Unsaved Changes").joinIntoString ("")).isNotEmpty(); }))
-        << "closing the window with unsaved changes asked nothing";
+    ASSERT_TRUE (closeAndWaitForQuestion (x, window, question)) << "closing the window with unsaved changes asked nothing";
     x.keys (question, "Escape");
     ASSERT_TRUE (eventually ([&] { return ! x.isVisible (question); }));
     EXPECT_TRUE (program.running());
@@ -350,8 +376,7 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
 
     // Closed again and answered with Return (Save): the change is saved and
     // the program ends.
-    x.keys (window, "alt+F4");
-    ASSERT_TRUE (eventually ([&] { return (question = x.windowsTitled ("Unsaved Changes").joinIntoString ("")).isNotEmpty(); }));
+    ASSERT_TRUE (closeAndWaitForQuestion (x, window, question)) << "closing the window again asked nothing";
     x.keys (question, "Return");
     ASSERT_TRUE (program.waitForExit()) << "the program did not end after Save";
     EXPECT_EQ (program.exitStatus, 0);
