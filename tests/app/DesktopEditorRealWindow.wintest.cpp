@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 extern char** environ;
@@ -150,17 +151,13 @@ std::string run (const std::vector<std::string>& command)
 class Display
 {
 public:
+    // A busy machine may fail a start now and then: three tries.
     bool start()
     {
-        if (! server.start ({ "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp" }, true))
-            return false;
-        std::string number;
-        if (! server.readLine (number) || number.empty())
-            return false;
-        name = ":" + number;
-        if (! windowManager.start ({ "env", "DISPLAY=" + name, "openbox" }))
-            return false;
-        return eventually ([this] { return on ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).find ("window id") != std::string::npos; });
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (tryStart())
+                return true;
+        return false;
     }
 
     std::string on (std::vector<std::string> command)
@@ -235,6 +232,21 @@ public:
     std::string name;
 
 private:
+    bool tryStart()
+    {
+        windowManager = std::make_unique<Child>();
+        server = std::make_unique<Child>();
+        if (! server->start ({ "Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp" }, true))
+            return false;
+        std::string number;
+        if (! server->readLine (number) || number.empty())
+            return false;
+        name = ":" + number;
+        if (! windowManager->start ({ "env", "DISPLAY=" + name, "openbox" }))
+            return false;
+        return eventually ([this] { return on ({ "xprop", "-root", "_NET_SUPPORTING_WM_CHECK" }).find ("window id") != std::string::npos; });
+    }
+
     static std::string escaped (const std::string& title)
     {
         std::string out;
@@ -247,7 +259,7 @@ private:
         return out;
     }
 
-    Child server, windowManager;
+    std::unique_ptr<Child> server, windowManager;   // the window manager ends first
 };
 
 bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
