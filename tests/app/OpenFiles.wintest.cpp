@@ -83,9 +83,9 @@ TEST_F (OpenFilesTest, DroppedMeasurementImportsThroughTheImportSetup)
     EXPECT_TRUE (questions.empty());
 }
 
-// A measurement in a CSV file (as from the command line) is offered with a
-// comma as its delimiter, and imports with it.
-TEST_F (OpenFilesTest, CsvMeasurementIsOfferedWithACommaDelimiter)
+// A measurement in a CSV file (as from the command line) is offered with the
+// automatic delimiter, which finds its commas.
+TEST_F (OpenFilesTest, CsvMeasurementImportsWithTheAutomaticDelimiter)
 {
     const auto csv = folder.getChildFile ("measured.csv");
     juce::String text;
@@ -102,7 +102,7 @@ TEST_F (OpenFilesTest, CsvMeasurementIsOfferedWithACommaDelimiter)
     };
     main->openFile (csv);
 
-    EXPECT_EQ (delimiterOffered, ",");
+    EXPECT_EQ (delimiterOffered, automaticDelimiter);
     EXPECT_TRUE (scripted.messages.empty());
     EXPECT_EQ (design().inputData.fileName, csv.getFullPathName().toStdString());
     EXPECT_GT (design().inputData.fi.size(), 100u);
