@@ -114,12 +114,12 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
 
     expectItems (0, "File", { { 2, "New", "ctrl + N", false }, { 3, "Open", "ctrl + O", false },
                               { 0, "Open Recent", "", false },
-                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false } });
+                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false },
+                              { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
     expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
     expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
     EXPECT_TRUE (itemsOf (4, "Window").empty());
-        { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
 
     // The application menu's About item is built but kept out of the menu bar.
     std::vector<int> extra;
