@@ -259,8 +259,20 @@ protected:
         ASSERT_FALSE (step.empty()) << "the export step did not show";
         ExportOptions textFile;
         const DialogExportOptions layout (textFile, {}, nullptr);
-        ASSERT_NO_FATAL_FAILURE (clickIn (step, layout.textButtonExport.getBounds().getCentre(), "Export"));
-        ASSERT_TRUE (x.waitUntilClosed (step)) << "the export step did not close after Export";
+        // A click that arrives before the dialog's modal run has started is
+        // lost: click again while the dialog still shows.
+        bool closed = false;
+        for (int attempt = 0; attempt < 10 && ! closed; ++attempt)
+        {
+            if (! x.isMapped (step))
+            {
+                closed = true;
+                break;
+            }
+            ASSERT_NO_FATAL_FAILURE (clickIn (step, layout.textButtonExport.getBounds().getCentre(), "Export"));
+            closed = x.waitUntil ([&] { return ! x.isMapped (step); }, std::chrono::seconds (6));
+        }
+        ASSERT_TRUE (closed) << "the export step did not close after Export";
     }
 
     bool waitForFile (const juce::File& file)
