@@ -216,7 +216,7 @@ TEST_F (SettingsTest, WithoutSettingsOpenRecentIsDisabled)
         if (it.getItem().text == "Open Recent")
             recentEnabled = it.getItem().isEnabled;
     }
-    EXPECT_EQ (texts, (juce::StringArray { "New", "Open", "Open Recent", "Save", "Save As" }));
+    EXPECT_EQ (texts, (juce::StringArray { "New", "Open", "Open Recent", "Save", "Save As", "", "Export for Several Sample Rates..." }));
     EXPECT_FALSE (recentEnabled);
     main->menuItemSelected (recentProjectItemBase, 0);
     EXPECT_TRUE (scripted.choosers.empty());
