@@ -78,7 +78,7 @@ TEST_F (OpenFilesTest, DroppedMeasurementImportsThroughTheImportSetup)
     EXPECT_EQ (panel().labelInputFile.getText(), measurement.getFullPathName());
     ASSERT_EQ (scripted.dialogs.size(), 1u);
     EXPECT_EQ (scripted.dialogs[0].title, "Import Setup");
-    EXPECT_EQ (delimiterOffered, "\\t");
+    EXPECT_EQ (delimiterOffered, automaticDelimiter);
     EXPECT_EQ (main->getWindowTitle(), "*Untitled - Kelvo");
     EXPECT_TRUE (questions.empty());
 }
