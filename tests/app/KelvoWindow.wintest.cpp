@@ -62,7 +62,7 @@ TEST (KelvoWindow, StartsSwitchesSchemesByKeyboardAndQuitsCleanlyWhenClosed)
     ASSERT_TRUE (x.activate (window)) << "the window did not get the keyboard focus";
     x.key ("alt+F4");
 
-    ASSERT_TRUE (kelvo.waitForExit (test::stepDeadline)) << "the program did not end after its window was closed";
+    ASSERT_TRUE (x.waitUntil ([&] { return ! kelvo.isRunning(); })) << "the program did not end after its window was closed";
     EXPECT_EQ (kelvo.exitStatus, 0);
 }
 

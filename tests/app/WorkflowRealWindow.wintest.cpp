@@ -21,7 +21,6 @@ namespace
 using namespace std::chrono_literals;
 using test::areaOf;
 using test::lookOf;
-using test::looksLike;
 
 juce::var loadJson (const juce::File& file)
 {
@@ -58,14 +57,6 @@ juce::Image editorLook (juce::Component& top, juce::Label& label, const juce::St
 // the keyboard focus.
 constexpr int outline = 2;
 
-// A one-pixel picture of a colour.
-juce::Image colourImage (juce::Colour colour)
-{
-    juce::Image image (juce::Image::RGB, 1, 1, true);
-    image.setPixelAt (0, 0, colour);
-    return image;
-}
-
 // A component of this process on the test's own display, so that its labels
 // can open their editors like the program's do.
 void putOnDesktop (juce::Component& component)
@@ -93,7 +84,12 @@ protected:
         putOnDesktop (reference);
     }
 
-    ~WorkflowRealWindow() override { folder.deleteRecursively(); }
+    ~WorkflowRealWindow() override
+    {
+        if (HasFailure())
+            x.keepScreen ("WorkflowRealWindow");
+        folder.deleteRecursively();
+    }
 
     // Starts the program, waits until its main window shows at the main
     // component's size, painted, and switches it to the light scheme.
@@ -169,51 +165,75 @@ protected:
         x.key ("Return");
     }
 
-    // Picks an item in a combo box of the main window: a click opens its
-    // list with the selected item highlighted, Down moves the highlight to
-    // the next one, which must be the item, and Return picks it.
+    // Picks an item in a combo box of the main window the way a mouse user
+    // does: a click opens the list below the box, the pointer goes over the
+    // item, which shows highlighted, and a click picks it. The pointer moves
+    // into the list's place with the click that opens it: the toolkit keeps
+    // an open list while the pointer is over it, but closes it when the
+    // window is reconfigured with the pointer elsewhere, which happens when
+    // the window paints again after a pause of a few seconds (it asks the
+    // window manager to keep its place, and a busy window manager answers
+    // after the list has opened).
     void choose (juce::ComboBox& combo, const juce::String& item)
     {
-        const int selected = combo.getSelectedItemIndex();
-        ASSERT_EQ (combo.getItemText (selected + 1), item);
+        int index = -1;
+        for (int i = 0; i < combo.getNumItems(); ++i)
+            if (combo.getItemText (i) == item)
+                index = i;
+        ASSERT_GE (index, 0) << "no item " << item << " in " << combo.getName();
         ASSERT_TRUE (shows (combo)) << combo.getName() << " does not show " << combo.getText();
-        ASSERT_NO_FATAL_FAILURE (click (combo));
+
+        const auto box = areaOf (reference, combo);
+        ASSERT_TRUE (x.activate (mainWindow)) << "the program's window did not get the keyboard focus";
+        x.clickAndMoveOn (mainWindow, box.getCentre(), { box.getCentreX(), box.getBottom() + 6 });
         const auto list = x.waitForWindow ("menu");
         ASSERT_FALSE (list.empty()) << "the list of " << combo.getName() << " did not open after the click";
-        ASSERT_TRUE (highlights (list, combo.getNumItems(), selected))
-            << "the list of " << combo.getName() << " did not show " << combo.getText() << " highlighted";
-        x.key ("Down");
-        ASSERT_TRUE (highlights (list, combo.getNumItems(), selected + 1))
-            << "the list of " << combo.getName() << " did not highlight " << item << " after Down";
-        x.key ("Return");
-        ASSERT_TRUE (x.waitUntilClosed (list)) << "the list of " << combo.getName() << " did not close after Return";
+
+        const auto row = listRows (list, combo.getNumItems())[static_cast<std::size_t> (index)];
+        x.moveMouse (list, row.getCentre());
+        ASSERT_TRUE (x.waitForLook (list, row.withWidth (1).withTrimmedTop (2).withHeight (1), highlight()))
+            << "the list of " << combo.getName() << " did not highlight " << item << " under the pointer";
+        x.click (list, row.getCentre());
+        ASSERT_TRUE (x.waitUntilClosed (list)) << "the list of " << combo.getName() << " did not close after " << item << " was clicked";
+
         select (combo, item);
+        restMouse();
         ASSERT_TRUE (shows (combo)) << combo.getName() << " did not show " << item << " after it was picked";
     }
 
-    // Waits until a combo box list of this many rows, inside the border of
-    // the look and feel, shows the row of this index highlighted.
-    bool highlights (const std::string& list, int rows, int index)
+    // The rows of a combo box list of so many items, in the list's window,
+    // inside the border of the look and feel, less the pixel the highlight
+    // leaves free at their left.
+    std::vector<juce::Rectangle<int>> listRows (const std::string& list, int count)
     {
-        auto& lookAndFeel = panel.getLookAndFeel();
-        const auto highlight = lookAndFeel.findColour (juce::PopupMenu::backgroundColourId)
-                                   .overlaidWith (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId));
-        const int border = lookAndFeel.getPopupMenuBorderSize();
-        return x.waitUntil ([&]
-        {
-            const auto area = x.geometry (list).withZeroOrigin().reduced (0, border);
-            const int rowHeight = area.getHeight() / rows;
-            // The highlight fills the row but for a pixel; the text starts further in.
-            const auto corner = x.capture (list, { border + 2, area.getY() + index * rowHeight + 2, 1, 1 });
-            return corner.isValid() && looksLike (corner, colourImage (highlight));
-        });
+        const int border = panel.getLookAndFeel().getPopupMenuBorderSize();
+        const auto area = x.geometry (list).withZeroOrigin().reduced (border);
+        std::vector<juce::Rectangle<int>> rows;
+        for (int i = 0; i < count; ++i)
+            rows.push_back (juce::Rectangle<int> (area.getX() + 2, area.getY() + i * area.getHeight() / count,
+                                                  area.getWidth() - 4, area.getHeight() / count));
+        return rows;
     }
 
-    // Clicks a button of the main window once it shows enabled.
+    // A pixel of a highlighted row of a list.
+    juce::Image highlight()
+    {
+        auto& lookAndFeel = panel.getLookAndFeel();
+        juce::Image pixel (juce::Image::RGB, 1, 1, true);
+        pixel.setPixelAt (0, 0, lookAndFeel.findColour (juce::PopupMenu::backgroundColourId)
+                                    .overlaidWith (lookAndFeel.findColour (juce::PopupMenu::highlightedBackgroundColourId)));
+        return pixel;
+    }
+
+    // Clicks a button of the main window once it shows enabled. (A button
+    // with the keyboard focus is drawn a little more saturated; a disabled
+    // one is grey.)
     void press (juce::Button& button)
     {
         restMouse();
-        ASSERT_TRUE (shows (button)) << "the button " << button.getButtonText() << " did not show enabled";
+        button.setState (juce::Button::buttonNormal);
+        ASSERT_TRUE (x.waitForLook (mainWindow, areaOf (reference, button), lookOf (reference, button), 0, 3 * test::colourTolerance))
+            << "the button " << button.getButtonText() << " did not show enabled";
         ASSERT_NO_FATAL_FAILURE (click (button));
     }
 
@@ -405,7 +425,7 @@ TEST_F (WorkflowRealWindow, KeysAndClicksImportDesignExportSaveAndReopen)
 
     // Closing the window as a user does ends the program.
     ASSERT_NO_FATAL_FAILURE (pressKeys ("alt+F4"));
-    EXPECT_TRUE (program.waitForExit (test::stepDeadline)) << "the program did not end after alt+F4";
+    EXPECT_TRUE (x.waitUntil ([&] { return ! program.isRunning(); })) << "the program did not end after alt+F4";
     EXPECT_EQ (program.exitStatus, 0);
 }
 

@@ -195,7 +195,10 @@ inline std::string runToEnd (const std::vector<std::string>& command, int* statu
 // blend a little differently with what was painted below them), a margin
 // of inset pixels left out (the outline of a text box, which shows whether
 // it has the keyboard focus).
-inline bool looksLike (const juce::Image& seen, const juce::Image& expected, int inset = 0)
+inline constexpr int colourTolerance = 16;
+
+inline bool looksLike (const juce::Image& seen, const juce::Image& expected, int inset = 0,
+                       int tolerance = colourTolerance)
 {
     if (! seen.isValid() || ! expected.isValid()
         || seen.getWidth() != expected.getWidth() || seen.getHeight() != expected.getHeight())
@@ -205,8 +208,8 @@ inline bool looksLike (const juce::Image& seen, const juce::Image& expected, int
         {
             const auto a = seen.getPixelAt (x, y);
             const auto b = expected.getPixelAt (x, y);
-            if (std::abs (a.getRed() - b.getRed()) > 16 || std::abs (a.getGreen() - b.getGreen()) > 16
-                || std::abs (a.getBlue() - b.getBlue()) > 16)
+            if (std::abs (a.getRed() - b.getRed()) > tolerance || std::abs (a.getGreen() - b.getGreen()) > tolerance
+                || std::abs (a.getBlue() - b.getBlue()) > tolerance)
                 return false;
         }
     return true;
@@ -353,10 +356,9 @@ public:
     }
 
     // Asks the window manager to activate the window, unless it is active
-    // already, and waits until it is, has the keyboard focus, and the window
-    // manager has handled every request made so far (asking again now and
-    // then: a window manager busy placing another window may drop the
-    // request). Call it before every key and click.
+    // already, and waits until it is and has the keyboard focus (asking
+    // again now and then: a window manager busy placing another window may
+    // drop the request). Call it before every key and click.
     bool activate (const std::string& id)
     {
         int looks = 0;
@@ -367,24 +369,7 @@ public:
             if (! active && looks++ % 50 == 0)
                 xdotool ({ "windowactivate", id });
             return active;
-        }) && syncWithWindowManager();
-    }
-
-    // Waits until the window manager has handled every request made before
-    // this call. The toolkit asks for its window to be activated whenever a
-    // combo box list closes, and closes any list that is open when the
-    // window manager's answer (a configure notification) arrives; a click
-    // that opens the next list must come after that answer. The window
-    // manager is asked to change the number of desktops, which it announces
-    // on the root window once done; the next call changes it back.
-    bool syncWithWindowManager()
-    {
-        const auto desktops = [this] { return juce::String (xdotool ({ "get_num_desktops" })).getIntValue(); };
-        if (baseDesktops == 0)
-            baseDesktops = desktops();
-        const int wanted = baseDesktops + (++syncs % 2);
-        xdotool ({ "set_num_desktops", std::to_string (wanted) });
-        return waitUntil ([&] { return desktops() == wanted; });
+        });
     }
 
     // The position and size of a window's client area on the screen; empty
@@ -422,6 +407,16 @@ public:
         xdotool ({ "click", "1" });
     }
 
+    // Clicks a point of the window and moves the pointer on to another at
+    // once, in one go.
+    void clickAndMoveOn (const std::string& window, juce::Point<int> inWindow, juce::Point<int> then)
+    {
+        const auto origin = geometry (window).getPosition();
+        const auto at = origin + inWindow, next = origin + then;
+        xdotool ({ "mousemove", "--sync", std::to_string (at.x), std::to_string (at.y), "click", "1",
+                   "mousemove", std::to_string (next.x), std::to_string (next.y) });
+    }
+
     void type (const std::string& text) { xdotool ({ "type", "--delay", "20", text }); }
     void key (const std::string& keys) { xdotool ({ "key", "--clearmodifiers", "--delay", "50", keys }); }
 
@@ -447,10 +442,11 @@ public:
     // Waits until the area of the window looks like the expected picture.
     // When it does not and KELVO_TEST_PICTURES names a folder, the last
     // picture seen and the expected one are written there.
-    bool waitForLook (const std::string& window, juce::Rectangle<int> area, const juce::Image& expected, int inset = 0)
+    bool waitForLook (const std::string& window, juce::Rectangle<int> area, const juce::Image& expected, int inset = 0,
+                      int tolerance = colourTolerance)
     {
         juce::Image seen;
-        if (waitUntil ([&] { return looksLike (seen = capture (window, area), expected, inset); }))
+        if (waitUntil ([&] { return looksLike (seen = capture (window, area), expected, inset, tolerance); }))
             return true;
         keepPictures (seen, expected);
         return false;
@@ -465,6 +461,17 @@ public:
             const auto seen = capture (window, area);
             return seen.isValid() && ! looksLike (seen, before);
         });
+    }
+
+    // With KELVO_TEST_PICTURES naming a folder, the whole screen as a
+    // picture in that folder.
+    void keepScreen (const std::string& name)
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable ("KELVO_TEST_PICTURES", {});
+        if (folder.isEmpty())
+            return;
+        juce::File (folder).createDirectory();
+        run ({ "import", "-window", "root", juce::File (folder).getChildFile (name + ".png").getFullPathName().toStdString() });
     }
 
     std::string display;
@@ -503,7 +510,6 @@ private:
     std::string programWindow;
     int wakes = 0;
     int failedLooks = 0;
-    int baseDesktops = 0, syncs = 0;
 };
 
 } // namespace kelvo::test
