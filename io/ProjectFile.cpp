@@ -1,5 +1,6 @@
 #include "io/ProjectFile.h"
 
+#include "io/FileAccess.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
@@ -8,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -25,6 +27,44 @@ Failure notValid()
 
 //==============================================================================
 // Writing
+
+// A JSON string of UTF-8 text. Characters are written as they are, in UTF-8:
+// escaping those outside the 16-bit range would need surrogate pairs, which
+// not every reader joins. Only the quote, the backslash and the control
+// characters are escaped, and the file stays valid UTF-8 whatever the text
+// held (a lone surrogate becomes U+FFFD).
+void appendJsonString (std::string& out, const std::string& utf8)
+{
+    out += '"';
+    const auto text = juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        switch (c)
+        {
+            case '"':  out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7f)
+                {
+                    char escaped[8];
+                    std::snprintf (escaped, sizeof (escaped), "\\u%04x", static_cast<unsigned> (c));
+                    out += escaped;
+                    break;
+                }
+                if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+                    c = 0xfffd;
+                char encoded[4];
+                juce::CharPointer_UTF8 (encoded).write (c);
+                out.append (encoded, juce::CharPointer_UTF8::getBytesRequiredFor (c));
+                break;
+        }
+    }
+    out += '"';
+}
 
 class JsonWriter
 {
@@ -61,7 +101,7 @@ public:
     void value (std::int64_t v) { text += std::to_string (v); }
     void value (std::uint64_t v) { text += std::to_string (v); }
     void value (bool v) { text += v ? "true" : "false"; }
-    void value (const std::string& v) { text += juce::JSON::toString (juce::var (juce::String (v))).toStdString(); }
+    void value (const std::string& v) { appendJsonString (text, v); }
 
     template <typename T>
     void array (const MatrixOf<T>& m)
@@ -223,6 +263,28 @@ bool nestsTooDeep (const juce::String& text, int limit)
     return false;
 }
 
+// The JSON reader turns each escaped half of a surrogate pair into a
+// character of its own. Pairs become the one character they encode; a half
+// without its other half becomes U+FFFD, so the text is valid UTF-8.
+juce::String joinSurrogatePairs (const juce::String& text)
+{
+    const auto isHigh = [] (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; };
+    const auto isLow = [] (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; };
+
+    juce::String joined;
+    joined.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (isHigh (c) && isLow (*p))
+            c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
+        else if (isHigh (c) || isLow (c))
+            c = 0xfffd;
+        joined += juce::String::charToString (c);
+    }
+    return joined;
+}
+
 bool isPowerOfTwoLength (std::uint64_t n)
 {
     return n >= 32 && n <= 65536 && (n & (n - 1)) == 0;
@@ -267,19 +329,6 @@ bool isComputable (const juce::var& root)
     };
 
     return holds (numIIRs, { "type", "gain", "freq", "q" }) && holds (numUserValues, { "fi", "mag", "phi" });
-}
-
-void clampToLength (std::int32_t& shift, std::uint64_t nfft)
-{
-    const auto bound = static_cast<std::int32_t> (nfft);
-    shift = std::clamp (shift, -bound, bound);
-}
-
-Matrix unitImpulse (std::size_t n)
-{
-    auto m = zeros (1, n);
-    m[0] = 1.0;
-    return m;
 }
 
 int atoiOf (const juce::String& token)
@@ -401,7 +450,7 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     in.shift = toInt (inVar["shift"]);
     in.windowLength = toLength (inVar["windowLength"]);
     in.windowType = toInt (inVar["windowType"]);
-    in.fileName = inVar["fileName"].toString().toStdString();
+    in.fileName = joinSurrogatePairs (inVar["fileName"].toString()).toStdString();
     in.minimumPhase = static_cast<bool> (inVar["minimumPhase"]);
     in.fi = toRow (inVar["fi"]);
     in.mag_i = toRow (inVar["mag_i"]);
@@ -439,26 +488,10 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     filter.mag = toRow (filterVar["mag"]);
     filter.phi = toRow (filterVar["phi"]);
 
-    // The values the design panel can show for this IR length.
-    clampToLength (in.shift, loaded.nfft);
-    clampToLength (filter.windowShift, loaded.nfft);
-    in.windowLength = std::min (in.windowLength, loaded.nfft);
-    filter.windowLength = std::min (filter.windowLength, loaded.nfft);
     if (in.windowType <= 0)
         in.windowType = 1;
 
-    if (length (in.fi) > 1)
-    {
-        resampleMeasurement (loaded);
-    }
-    else
-    {
-        // No measurement to resample: the neutral input, sized for the
-        // loaded IR length.
-        const double level = std::pow (10.0, 80.0 / 20.0);
-        in.resampledResponse = ComplexMatrix (1, loaded.numBins(), Complex (level, 0.0));
-        in.impulseResponse = unitImpulse (static_cast<std::size_t> (loaded.nfft));
-    }
+    fitToGrid (loaded);
 
     loaded.projectFile = path.toStdString();
     design = std::move (loaded);
@@ -467,10 +500,13 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
 
 MaybeFailure ProjectFile::load (DesignDocument& design, const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return Failure { openTitle, "File does not exist" };
+    auto content = readWholeFile (file, openTitle, maximumFileSize, notValid().text);
+    if (! content)
+        return content.failure();
 
-    return read (design, file.loadFileAsString(), file.getFullPathName());
+    const auto& bytes = content.value();
+    return read (design, juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize())),
+                 file.getFullPathName());
 }
 
 MaybeFailure ProjectFile::save (const DesignDocument& design, const juce::File& file)
