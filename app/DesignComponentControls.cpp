@@ -180,6 +180,11 @@ void DesignComponent::createChildren()
     add (textButtonMaxWindowShiftFilter, "textButtonMaxWindowShiftFilter");
     textButtonMaxWindowShiftFilter.setButtonText ("Max");
 
+    // Times of the longest IR lengths ("-1365.33 ms") are squeezed a little
+    // more than other texts rather than cut.
+    for (auto* time : { &labelShiftTime, &labelWindowLengthTime, &labelWindowShiftTimeFilter, &labelWindowLengthTimeFilter })
+        time->setMinimumHorizontalScale (0.6f);
+
     add (toggleMinimumPhase, "toggleMinimumPhase");
     toggleMinimumPhase.setButtonText ("Minimum Phase Design");
 

@@ -91,10 +91,21 @@ TEST_F (MainComponentTest, FromTheMinimumSizeUpEveryControlAndPlotShows)
         expectPanelShowsEverything (*main, std::to_string (s.width) + " x " + std::to_string (s.height));
     }
 
-    // The IR length that makes the longest time labels.
-    main->getDesignComponent().comboBoxNfft.setSelectedId (12, juce::sendNotificationSync);
+    // The IR length that makes the longest time labels, first with the
+    // default lengths and shifts, then with each at the end of its range.
+    auto& panel = main->getDesignComponent();
+    panel.comboBoxNfft.setSelectedId (12, juce::sendNotificationSync);
     main->setSize (MainComponent::minimumWidth, MainComponent::minimumHeight);
     expectPanelShowsEverything (*main, "minimum size at IR 65536");
+
+    panel.comboBoxWindow.setSelectedId (2, juce::sendNotificationSync);
+    for (auto* slider : { &panel.sliderShift, &panel.sliderWindowShiftFilter })
+        slider->setValue (slider->getMinimum(), juce::sendNotificationSync);
+    for (auto* slider : { &panel.sliderWindowLength, &panel.sliderWindowLengthFilter })
+        slider->setValue (slider->getMaximum(), juce::sendNotificationSync);
+    ASSERT_EQ (panel.labelWindowLengthTimeFilter.getText(), "1365.33 ms");
+    ASSERT_EQ (panel.labelWindowShiftTimeFilter.getText(), "-1365.33 ms");
+    expectPanelShowsEverything (*main, "minimum size at IR 65536, longest windows and shifts");
 }
 
 TEST_F (MainComponentTest, DesignPanelScrollsOnlyWhenShorterThanItsControls)
