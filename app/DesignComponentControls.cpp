@@ -2,7 +2,7 @@
 // the panel's background and its fixed layout.
 #include "app/DesignComponent.h"
 
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 
 namespace kelvo
 {

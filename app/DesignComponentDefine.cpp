@@ -4,7 +4,7 @@
 
 #include "app/DialogTargetMagnitude.h"
 #include "app/DialogTargetPhase.h"
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 #include "numeric/Operations.h"
 #include "userfilter/FilterComponent.h"
 

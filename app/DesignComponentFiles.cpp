@@ -4,7 +4,7 @@
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 #include "io/CoefficientFile.h"
 #include "io/DialogImportSetup.h"
 #include "io/ImportSettings.h"

@@ -3,7 +3,7 @@
 // the handlers set themselves are set without notification.
 #include "app/DesignComponent.h"
 
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 #include "userfilter/UserFilter.h"
 
 #include <cmath>

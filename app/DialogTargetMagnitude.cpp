@@ -1,7 +1,7 @@
 #include "app/DialogTargetMagnitude.h"
 
-#include "app/DialogTargetControls.h"
-#include "app/Modal.h"
+#include "uikit/WidgetStyles.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

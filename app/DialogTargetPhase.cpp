@@ -1,7 +1,7 @@
 #include "app/DialogTargetPhase.h"
 
-#include "app/DialogTargetControls.h"
-#include "app/Modal.h"
+#include "uikit/WidgetStyles.h"
+#include "uikit/Modal.h"
 #include "numeric/Operations.h"
 
 #include <algorithm>

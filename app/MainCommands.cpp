@@ -4,7 +4,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/CommandIDs.h"
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 #include "app/OnlineManual.h"
 
 namespace kelvo

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/DesignComponent.h"
-#include "app/LookAndFeel.h"
+#include "uikit/LookAndFeel.h"
 #include "plot/FigureGridComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,6 +1,6 @@
 // Design engine: one recalculation (the four stages) as a slider step runs it,
 // and the resampling of a dense measurement after a change of fs or nfft.
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/Recalculate.h"

@@ -1,7 +1,7 @@
 // Drawing: refilling the six plots from a design with a real measurement and
 // both gating and filter windows on, painting them, and a whole slider step
 // (recalculation, plot update, paint).
-#include "app/LookAndFeel.h"
+#include "uikit/LookAndFeel.h"
 #include "design/Recalculate.h"
 #include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"

@@ -1,6 +1,6 @@
 #include "cli/PlotCommand.h"
 
-#include "app/LookAndFeel.h"
+#include "uikit/LookAndFeel.h"
 #include "design/Recalculate.h"
 #include "io/FileAccess.h"
 #include "io/ProjectFile.h"

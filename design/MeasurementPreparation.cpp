@@ -1,6 +1,6 @@
 #include "design/MeasurementPreparation.h"
 
-#include "design/RowBuffer.h"
+#include "numeric/RowBuffer.h"
 #include "design/TimeOrigin.h"
 #include "design/TimeWindows.h"
 #include "numeric/Operations.h"

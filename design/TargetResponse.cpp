@@ -1,7 +1,7 @@
 #include "design/TargetResponse.h"
 
-#include "design/IntervalSearch.h"
-#include "design/RowBuffer.h"
+#include "numeric/IntervalSearch.h"
+#include "numeric/RowBuffer.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
 

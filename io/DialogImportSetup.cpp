@@ -1,7 +1,7 @@
 #include "io/DialogImportSetup.h"
 
-#include "app/Modal.h"
-#include "app/Palette.h"
+#include "uikit/Modal.h"
+#include "uikit/Palette.h"
 
 namespace kelvo
 {

@@ -1,6 +1,6 @@
 #include "io/ResampleMeasurement.h"
 
-#include "design/RowBuffer.h"
+#include "numeric/RowBuffer.h"
 #include "design/TimeOrigin.h"
 #include "numeric/Interpolation.h"
 #include "numeric/Operations.h"

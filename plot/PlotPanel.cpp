@@ -1,7 +1,7 @@
 #include "plot/PlotPanel.h"
 
-#include "app/Palette.h"
-#include "plot/PlotCurves.h"
+#include "uikit/Palette.h"
+#include "design/ResultCurves.h"
 
 namespace kelvo
 {

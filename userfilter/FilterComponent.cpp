@@ -1,7 +1,7 @@
 #include "userfilter/FilterComponent.h"
 
-#include "app/Modal.h"
-#include "app/Palette.h"
+#include "uikit/Modal.h"
+#include "uikit/Palette.h"
 #include "numeric/Operations.h"
 #include "userfilter/UserFilter.h"
 

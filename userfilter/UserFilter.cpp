@@ -1,7 +1,7 @@
 #include "userfilter/UserFilter.h"
 
-#include "design/IntervalSearch.h"
-#include "design/RowBuffer.h"
+#include "numeric/IntervalSearch.h"
+#include "numeric/RowBuffer.h"
 #include "numeric/Operations.h"
 
 #include <algorithm>

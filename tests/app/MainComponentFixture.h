@@ -4,7 +4,7 @@
 
 #include "app/MainComponent.h"
 #include "app/OnlineManual.h"
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 #include "support/ScriptedModal.h"
 #include "support/TempFolder.h"
 

@@ -1,6 +1,6 @@
 #include "design/Recalculate.h"
 
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/TargetResponse.h"

@@ -1,6 +1,6 @@
 #include "design/FilterSynthesis.h"
 
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "design/Recalculate.h"
 #include "numeric/Spectral.h"
 

@@ -1,6 +1,6 @@
 #include "design/MeasurementPreparation.h"
 
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
 

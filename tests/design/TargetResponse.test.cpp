@@ -1,6 +1,6 @@
 #include "design/TargetResponse.h"
 
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 
 #include <gtest/gtest.h>
 

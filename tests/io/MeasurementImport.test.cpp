@@ -2,7 +2,7 @@
 
 #include "io/LineGrammar.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "design/Recalculate.h"
 #include "numeric/Operations.h"
 

@@ -1,6 +1,6 @@
 #include "io/ProjectFile.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "design/Recalculate.h"
 #include "io/CoefficientFile.h"
 #include "io/MeasurementImport.h"

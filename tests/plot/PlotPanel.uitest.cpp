@@ -1,6 +1,6 @@
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 #include "plot/FigureGridComponent.h"
-#include "plot/PlotCurves.h"
+#include "design/ResultCurves.h"
 #include "plot/PlotPanel.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The filter definition dialog on a design document: what it writes into the
 // document on opening and after every edit, its buttons, the cell editors,
 // the sort on open and the preview plot.
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 #include "support/ScriptedModal.h"
 #include "userfilter/FilterComponent.h"
 

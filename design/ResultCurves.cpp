@@ -1,4 +1,4 @@
-#include "plot/PlotCurves.h"
+#include "design/ResultCurves.h"
 
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"

@@ -1,6 +1,6 @@
-#include "app/LookAndFeel.h"
+#include "uikit/LookAndFeel.h"
 
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 #include "plot/FigureComponent.h"
 
 namespace kelvo

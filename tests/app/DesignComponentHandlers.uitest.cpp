@@ -1,6 +1,6 @@
 // The design panel's controls driven as a user would, with synchronous
 // notifications, and the design document checked afterwards.
-#include "designPanelFixture.h"
+#include "DesignComponentFixture.h"
 
 #include "numeric/Operations.h"
 

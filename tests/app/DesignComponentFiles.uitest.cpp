@@ -2,7 +2,7 @@
 // user would answer the choosers, the import setup dialog and the messages.
 #include "app/DesignComponent.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "io/CoefficientFile.h"
 #include "io/DialogImportSetup.h"
 #include "io/ProjectFile.h"

@@ -1,7 +1,7 @@
-#include "app/LookAndFeel.h"
-#include "app/Palette.h"
+#include "uikit/LookAndFeel.h"
+#include "uikit/Palette.h"
 #include "plot/FigureComponent.h"
-#include "PaintedImage.h"
+#include "support/PaintedImage.h"
 
 #include <gtest/gtest.h>
 

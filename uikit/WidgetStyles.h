@@ -1,7 +1,7 @@
 // Widgets and painting shared by the two target dialogs.
 #pragma once
 
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

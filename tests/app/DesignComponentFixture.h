@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/DesignComponent.h"
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 #include "support/ScriptedModal.h"
 
 #include <gtest/gtest.h>

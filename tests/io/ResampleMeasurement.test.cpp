@@ -1,6 +1,6 @@
 #include "io/ResampleMeasurement.h"
 
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "design/MeasurementPreparation.h"
 #include "numeric/Operations.h"
 
