@@ -4,7 +4,6 @@
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
-#include "uikit/Modal.h"
 #include "io/CoefficientFile.h"
 #include "io/DialogImportSetup.h"
 #include "io/ImportSettings.h"
@@ -13,6 +12,7 @@
 #include "io/ProjectFile.h"
 #include "io/ResampleMeasurement.h"
 #include "io/TargetCsv.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

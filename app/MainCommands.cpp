@@ -4,8 +4,8 @@
 
 #include "app/AboutDialog.h"
 #include "app/CommandIDs.h"
-#include "uikit/Modal.h"
 #include "app/OnlineManual.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "app/DesignComponent.h"
-#include "uikit/LookAndFeel.h"
 #include "plot/FigureGridComponent.h"
+#include "uikit/LookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

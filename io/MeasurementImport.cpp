@@ -4,6 +4,7 @@
 #include "io/LineGrammar.h"
 #include "io/ResampleMeasurement.h"
 #include "numeric/Operations.h"
+#include "numeric/Units.h"
 
 #include <cmath>
 #include <cstdio>
@@ -41,17 +42,17 @@ MeasurementPoints parseMeasurement (const char* text, std::size_t size, const ju
         }
 
         double magnitude = 0.0;
-        if (magnitudeUnit == 1)
+        if (magnitudeUnit == MagnitudeUnit::linear)
             magnitude = line[1];
-        else if (magnitudeUnit == 2)
-            magnitude = std::pow (10.0, line[1] / 20.0);
+        else if (magnitudeUnit == MagnitudeUnit::decibels)
+            magnitude = dbToGain (line[1]);
         else
             std::fputs ("Magnitude unit not implemented\n", stderr);
 
         double phase = 0.0;
-        if (phaseUnit == 1)
-            phase = line[2] * 2.0 * juce::MathConstants<double>::pi / 360.0;
-        else if (phaseUnit == 2)
+        if (phaseUnit == PhaseUnit::degrees)
+            phase = degreesToRadians (line[2]);
+        else if (phaseUnit == PhaseUnit::radians)
             phase = line[2];
         else
             std::fputs ("Phase unit not implemented\n", stderr);

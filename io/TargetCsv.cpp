@@ -1,8 +1,10 @@
 #include "io/TargetCsv.h"
 
 #include "io/FileAccess.h"
+#include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "numeric/Operations.h"
+#include "numeric/Units.h"
 
 #include <cmath>
 #include <vector>
@@ -52,7 +54,7 @@ CurvePoints parseMagnitudeCsv (const char* text, std::size_t size, const juce::S
 {
     return parseCurve (text, size, decodedDelimiter, [magnitudeUnit] (const DataLine& line)
     {
-        return magnitudeUnit == 1 ? 20.0 * std::log10 (std::abs (line[1])) : line[1];
+        return magnitudeUnit == MagnitudeUnit::linear ? gainToDb (std::abs (line[1])) : line[1];
     });
 }
 
@@ -60,10 +62,10 @@ CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::Strin
 {
     return parseCurve (text, size, decodedDelimiter, [phaseUnit] (const DataLine& line)
     {
-        if (phaseUnit == 1)
+        if (phaseUnit == PhaseUnit::degrees)
             return line[2];
-        if (phaseUnit == 2)
-            return line[2] / (2.0 * juce::MathConstants<double>::pi) * 360.0;
+        if (phaseUnit == PhaseUnit::radians)
+            return radiansToDegrees (line[2]);
         return 0.0;
     });
 }

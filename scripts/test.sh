@@ -5,10 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON -DKELVO_BUILD_TESTS=ON > /dev/null
-cmake --build build/test -j "$(nproc)"
+cmake --preset test > /dev/null
+cmake --build --preset test -j "$(nproc)"
 
-ctest_cmd=(ctest --test-dir build/test --output-on-failure -j "$(nproc)")
+ctest_cmd=(ctest --preset test -j "$(nproc)")
 if [ -z "${DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1920x1080x24" "${ctest_cmd[@]}"
 else

@@ -2,10 +2,10 @@
 // user would answer the choosers, the import setup dialog and the messages.
 #include "app/DesignComponent.h"
 
-#include "support/IoFixtures.h"
 #include "io/CoefficientFile.h"
 #include "io/DialogImportSetup.h"
 #include "io/ProjectFile.h"
+#include "support/IoFixtures.h"
 #include "support/ScriptedModal.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "io/ProjectFile.h"
 
-#include "support/IoFixtures.h"
 #include "design/Recalculate.h"
 #include "io/CoefficientFile.h"
 #include "io/MeasurementImport.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 
