@@ -12,11 +12,17 @@ enum CommandIDs
     fileSaveAs = 5,
     viewLightMode = 6,
     viewDarkMode = 7,
-    helpOnlineManual = 8
+    helpOnlineManual = 8,
+    editUndo = 20,
+    editRedo = 21,
+    fileExportForSampleRates = 22
 };
 
 // Not a command: the item ID of "About" in the extra application menu, and of
 // "About Kelvo" in the Help menu where there is no application menu.
 constexpr int aboutItemId = 1;
+
+// Not commands: the item IDs of File > Open Recent, one per recent project.
+constexpr int recentProjectItemBase = 100;
 
 } // namespace kelvo

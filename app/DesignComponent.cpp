@@ -7,6 +7,7 @@
 #include "design/Recalculate.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kelvo
 {
@@ -44,7 +45,14 @@ DesignComponent::~DesignComponent() = default;
 void DesignComponent::recompute (bool recalculate)
 {
     if (recalculate)
+    {
         kelvo::recalculate (design);
+        filterSummary = summariseFilter (design.filterResponse.coefficients, design.fs,
+                                         design.filterResponse.minimumPhase);
+        showFilterSummary();
+        if (onRecalculated != nullptr)
+            onRecalculated();
+    }
 
     // A listener may delete this panel; the checker stops the walk before the
     // list (a member) is touched again. Nothing here may use 'this' afterwards.
@@ -172,6 +180,25 @@ void DesignComponent::setSliderRanges()
     sliderWindowShiftFilter.setRange (-n, n, 1.0);
     sliderWindowLength.setRange (0.0, n, 1.0);
     sliderWindowLengthFilter.setRange (0.0, n, 1.0);
+}
+
+void DesignComponent::showFilterSummary()
+{
+    const auto& s = filterSummary;
+    if (! std::isfinite (s.peakGainDb))
+    {
+        labelPeakGain.setText ("Peak Gain NaN", juce::dontSendNotification);
+        labelPeakFrequency.setText ({}, juce::dontSendNotification);
+        labelLargestCoefficient.setText ("Largest Coeff. NaN", juce::dontSendNotification);
+        return;
+    }
+
+    // Rounded first, so a gain a hair below 0 dB shows as +0.00.
+    const double db = std::round (s.peakGainDb * 100.0) / 100.0 + 0.0;
+    const juce::String sign (db >= 0.0 ? "+" : "");
+    labelPeakGain.setText ("Peak Gain " + sign + juce::String (db, 2) + " dB", juce::dontSendNotification);
+    labelPeakFrequency.setText ("at " + juce::String (juce::roundToInt (s.peakGainHz)) + " Hz", juce::dontSendNotification);
+    labelLargestCoefficient.setText ("Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4), juce::dontSendNotification);
 }
 
 } // namespace kelvo

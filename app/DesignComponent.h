@@ -3,8 +3,11 @@
 #pragma once
 
 #include "design/DesignDocument.h"
+#include "design/FilterSummary.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace kelvo
 {
@@ -32,6 +35,10 @@ public:
     // Set by the IR-length and sample-rate handlers; read by the plot update.
     bool gridChanged = false;
 
+    // The filter's gain and largest coefficient after the last recalculation,
+    // shown beside the view toggles.
+    FilterSummary filterSummary;
+
     // Runs the pipeline when recalculate is true, then notifies the listeners,
     // last registered first, stopping if a listener deleted this panel.
     void recompute (bool recalculate);
@@ -42,15 +49,25 @@ public:
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 
+    // Called after every recalculation, before the listeners hear of it: the
+    // design's settings may have changed (the undo history watches this).
+    std::function<void()> onRecalculated;
+
+    // Asked before a measurement is imported over the design; false cancels
+    // the import (the owner offers to save a changed design first).
+    std::function<bool()> mayImport;
+
     // File operations. Failures are shown through the modal seam and leave
-    // the design as it was.
+    // the design as it was (loadProject then returns false). A measurement
+    // whose name ends in ".csv" is offered with a comma as the delimiter.
     void importMeasurement (const juce::String& path);
     void resampleMeasurement();
-    void loadProject (const juce::File& file);
+    bool loadProject (const juce::File& file);
     bool saveProject (const juce::File& file);
     void readTargetMagnitudeCsv();
     void readTargetPhaseCsv();
     void exportCoefficients();
+    void exportForSeveralSampleRates();
 
     // Shows the document's settings in the controls, without notifications.
     void updateControls();
@@ -109,6 +126,9 @@ public:
     juce::ToggleButton toggleButtonUnwarp;
     juce::ComboBox comboBoxNfft;
     juce::Label labelFs;
+    juce::Label labelPeakGain;
+    juce::Label labelPeakFrequency;
+    juce::Label labelLargestCoefficient;
 
 private:
     juce::ListenerList<Listener> listeners;
@@ -132,6 +152,7 @@ private:
     void showInputWindow();
     void showFilterWindow();
     void setSliderRanges();
+    void showFilterSummary();
 
     // Handlers (DesignComponentHandlers.cpp).
     void windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel);

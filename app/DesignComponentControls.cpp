@@ -1,4 +1,4 @@
-// The design panel's forty children: their texts, items, fonts and colours,
+// The design panel's children: their texts, items, fonts and colours,
 // the panel's background and its fixed layout.
 #include "app/DesignComponent.h"
 
@@ -192,6 +192,16 @@ void DesignComponent::createGridChildren()
     styleLabel (labelFs, {}, left);
     labelFs.setEditable (true, true, false);
     labelFs.addListener (this);
+
+    // The filter's gain, filled in by every recalculation.
+    addChild (labelPeakGain, "labelPeakGain");
+    styleLabel (labelPeakGain, {}, right);
+
+    addChild (labelPeakFrequency, "labelPeakFrequency");
+    styleLabel (labelPeakFrequency, {}, right);
+
+    addChild (labelLargestCoefficient, "labelLargestCoefficient");
+    styleLabel (labelLargestCoefficient, {}, right);
 }
 
 void DesignComponent::setPaletteColours()
@@ -263,6 +273,9 @@ void DesignComponent::resized()
     toggleShowMagnitude.setBounds (16, 636, 150, h);
     toggleShowPhases.setBounds (16, 672, 150, h);
     toggleButtonUnwarp.setBounds (16, 708, 150, h);
+    labelPeakGain.setBounds (170, 636, w - 186, h);
+    labelPeakFrequency.setBounds (170, 672, w - 186, h);
+    labelLargestCoefficient.setBounds (170, 708, w - 186, h);
 }
 
 } // namespace kelvo

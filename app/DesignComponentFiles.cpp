@@ -1,16 +1,21 @@
 // The design panel's file operations: measurement import, project files,
-// user-defined target curves and coefficient export. The readers and writers
+// user-defined target curves and coefficient export (for the design's sample
+// rate or for several). The readers and writers
 // live in io/; this file runs the choosers and dialogs around them, shows
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
+#include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
+#include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"
 #include "io/ResampleMeasurement.h"
+#include "io/SampleRateVariants.h"
 #include "io/TargetCsv.h"
 #include "uikit/Modal.h"
 
@@ -25,15 +30,20 @@ void show (const Failure& failure)
 }
 
 // Runs the import setup dialog on the settings; a CSV import passes no level
-// and no minimum-phase option. However the dialog is closed, the settings are
-// what the user left in it.
-void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement)
+// and no minimum-phase option. With a preview the dialog shows the file too.
+// However the dialog is closed, the settings are what the user left in it.
+void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement,
+                     std::optional<ImportPreview> preview)
 {
+    auto dialog = std::make_unique<DialogImportSetup> (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
+                                                       forMeasurement ? &settings.targetLevel : nullptr,
+                                                       forMeasurement ? &settings.importAsMinimumPhase : nullptr);
+    if (preview)
+        dialog->showPreview (std::move (*preview), forMeasurement ? &settings.columns : nullptr);
+
     DialogRequest request;
     request.title = "Import Setup";
-    request.content = std::make_unique<DialogImportSetup> (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
-                                                           forMeasurement ? &settings.targetLevel : nullptr,
-                                                           forMeasurement ? &settings.importAsMinimumPhase : nullptr);
+    request.content = std::move (dialog);
     request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
     request.lookAndFeel = &panel.getLookAndFeel();
     request.escapeKeyCloses = false;
@@ -41,6 +51,22 @@ void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forM
     request.resizable = true;
     request.cornerResizer = false;
     modal().runDialog (std::move (request));
+}
+
+// Runs the export step after the file was chosen; 1 when the user pressed
+// "Export".
+int runExportOptions (juce::Component& panel, const juce::String& title, ExportOptions& options,
+                      const FilterSummary& summary, std::vector<double>* rates = nullptr, const juce::File& file = {})
+{
+    DialogRequest request;
+    request.title = title;
+    request.content = std::make_unique<DialogExportOptions> (options, summary, rates, file);
+    request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
+    request.lookAndFeel = &panel.getLookAndFeel();
+    request.escapeKeyCloses = true;
+    request.nativeTitleBar = true;
+    request.resizable = false;
+    return modal().runDialog (std::move (request));
 }
 
 // The CSV import behind a "Define" button: chooser, setup dialog, reader;
@@ -52,7 +78,8 @@ void importTargetCurve (DesignComponent& panel, Reader read)
     if (file != juce::File())
     {
         auto settings = ImportSettings::forCsv();
-        runImportSetup (panel, settings, false);
+        const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
+        runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt);
         if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
             show (*failure);
     }
@@ -62,10 +89,24 @@ void importTargetCurve (DesignComponent& panel, Reader read)
 
 void DesignComponent::importMeasurement (const juce::String& path)
 {
-    auto settings = ImportSettings::forMeasurement();
-    runImportSetup (*this, settings, true);
+    if (mayImport != nullptr && ! mayImport())
+    {
+        labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
+        return;
+    }
 
-    if (auto failure = importMeasurementFile (design, path, settings))
+    // The file is read first, so that the setup dialog can show it; a file
+    // that cannot be read is reported once the dialog has closed.
+    const auto source = readMeasurementSource (path);
+    auto settings = source ? importDefaults (source.value()) : ImportSettings::forMeasurement();
+    runImportSetup (*this, settings, true, source ? std::optional (measurementPreview (source.value())) : std::nullopt);
+
+    if (! source)
+    {
+        show (source.failure());
+        return;
+    }
+    if (auto failure = kelvo::importMeasurement (design, path, source.value(), settings))
     {
         show (*failure);
         return;
@@ -78,18 +119,19 @@ void DesignComponent::resampleMeasurement()
     kelvo::resampleMeasurement (design);
 }
 
-void DesignComponent::loadProject (const juce::File& file)
+bool DesignComponent::loadProject (const juce::File& file)
 {
     if (auto failure = ProjectFile::load (design, file))
     {
         show (*failure);
-        return;
+        return false;
     }
     updateControls();
     // The loaded design may have another fs or IR length: the plots' axis
     // limits follow it, as after a change by hand.
     gridChanged = true;
     recompute (true);
+    return true;
 }
 
 bool DesignComponent::saveProject (const juce::File& file)
@@ -124,7 +166,38 @@ void DesignComponent::exportCoefficients()
     if (file == juce::File())
         return;
 
-    if (auto failure = writeCoefficientFile (design.filterResponse.coefficients, file))
+    const auto& coefficients = design.filterResponse.coefficients;
+    if (auto failure = checkFinite (coefficients))
+    {
+        show (*failure);
+        return;
+    }
+
+    ExportOptions options { formatForFile (file), false };
+    const auto summary = summariseFilter (coefficients, design.fs, design.filterResponse.minimumPhase);
+    if (runExportOptions (*this, "Export Options", options, summary) != 1)
+        return;
+
+    if (auto failure = exportFilter (coefficients, design.fs, options, file))
+        show (*failure);
+}
+
+void DesignComponent::exportForSeveralSampleRates()
+{
+    const juce::String title ("Export for Several Sample Rates");
+    const auto file = modal().chooseFileToSave (title + "...", {}, false);
+    if (file == juce::File())
+        return;
+
+    ExportOptions options { formatForFile (file), false };
+    auto rates = commonSampleRates();
+    const auto summary = summariseFilter (design.filterResponse.coefficients, design.fs,
+                                          design.filterResponse.minimumPhase);
+    // The step lists the files it would replace.
+    if (runExportOptions (*this, title, options, summary, &rates, file) != 1 || rates.empty())
+        return;
+
+    if (auto failure = exportForRates (design, rates, options, file))
         show (*failure);
 }
 

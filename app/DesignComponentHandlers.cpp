@@ -243,7 +243,7 @@ void DesignComponent::buttonClicked (juce::Button* button)
 
 void DesignComponent::loadClicked()
 {
-    const auto file = modal().chooseFileToOpen ("Select a measurement...", "*.frd,*.txt");
+    const auto file = modal().chooseFileToOpen ("Select a measurement...", "*.frd,*.txt,*.csv,*.wav");
     if (file == juce::File())
         return;
 

@@ -5,6 +5,7 @@
 #include "app/AboutDialog.h"
 #include "app/CommandIDs.h"
 #include "app/OnlineManual.h"
+#include "app/Settings.h"
 #include "uikit/Modal.h"
 
 namespace kelvo
@@ -29,7 +30,9 @@ juce::ApplicationCommandTarget* MainComponent::getNextCommandTarget()
 
 void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual });
+    commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual,
+                         editUndo, editRedo });
+    commands.add (fileExportForSampleRates);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -55,6 +58,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             result.setInfo ("Save As", "Save the filter design to a new file", category, 0);
             result.addDefaultKeypress ('s', commandShift);
             break;
+        case fileExportForSampleRates:
+            result.setInfo ("Export for Several Sample Rates...", "Export the filter designed for each of several sample rates",
+                            category, 0);
+            break;
         case viewLightMode:
             result.setInfo ("Light Mode", "Switch to light mode view", category, 0);
             result.addDefaultKeypress ('l', commandShift);
@@ -66,6 +73,17 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
         case helpOnlineManual:
             result.setInfo ("Online Manual", "Shows the Kelvo online manual in a browser", category, 0);
             break;
+        case editUndo:
+            result.setInfo ("Undo", "Undo the last change of the filter design", category, 0);
+            result.addDefaultKeypress ('z', command);
+            result.setActive (history.canUndo());
+            break;
+        case editRedo:
+            result.setInfo ("Redo", "Redo the last undone change of the filter design", category, 0);
+            result.addDefaultKeypress ('z', commandShift);
+            result.addDefaultKeypress ('y', command);
+            result.setActive (history.canRedo());
+            break;
         default:
             break;
     }
@@ -75,38 +93,54 @@ bool MainComponent::perform (const InvocationInfo& info)
 {
     switch (info.commandID)
     {
-        case fileNew:          designComponent.newDesign(); return true;
+        case fileNew:
+            if (offerToSaveChanges())
+            {
+                designComponent.newDesign();
+                history.markSaved();
+            }
+            return true;
         case fileOpen:         openProject(); return true;
         case fileSave:         saveProject(); return true;
         case fileSaveAs:       saveProjectAs(); return true;
+        case editUndo:         history.undo(); return true;
+        case editRedo:         history.redo(); return true;
         case viewLightMode:    setColourScheme (true); return true;
         case viewDarkMode:     setColourScheme (false); return true;
         case helpOnlineManual: openOnlineManual(); return true;
+        case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
         default:               return false;
     }
 }
 
 void MainComponent::openProject()
 {
+    if (! offerToSaveChanges())
+        return;
+
     const auto file = modal().chooseFileToOpen ("Open...", projectPatterns);
     if (file != juce::File())
-        designComponent.loadProject (file);
+        openProjectFile (file);
 }
 
-void MainComponent::saveProject()
+bool MainComponent::saveProject()
 {
-    const auto& path = designComponent.design.projectFile;
+    const auto path = designComponent.design.projectFile;
     if (path.empty())
-        saveProjectAs();
-    else
-        designComponent.saveProject (juce::File (juce::String (path)));
+        return saveProjectAs();
+
+    const juce::File file { juce::String (path) };
+    if (! designComponent.saveProject (file))
+        return false;
+    saved (file);
+    return true;
 }
 
-void MainComponent::saveProjectAs()
+bool MainComponent::saveProjectAs()
 {
     const auto chosen = modal().chooseFileToSave (saveAsTitle, "*.firProj", true);
     if (chosen == juce::File())
-        return;
+        return false;
 
     // The chooser asked about overwriting the name the user typed; a file that
     // only exists under the name with the extension added is asked about here.
@@ -119,15 +153,20 @@ void MainComponent::saveProjectAs()
         confirm.addButton ("Replace", 1);
         confirm.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
         if (modal().runAlertWindow (confirm) != 1)
-            return;
+            return false;
     }
 
-    if (designComponent.saveProject (file))
-        designComponent.design.projectFile = file.getFullPathName().toStdString();
+    if (! designComponent.saveProject (file))
+        return false;
+    designComponent.design.projectFile = file.getFullPathName().toStdString();
+    saved (file);
+    return true;
 }
 
 void MainComponent::setColourScheme (bool light)
 {
+    if (settings != nullptr)
+        settings->setLightScheme (light);
     lookAndFeel.setColourScheme (light);
     designComponent.sendLookAndFeelChange();
     updatePlots();
@@ -136,7 +175,7 @@ void MainComponent::setColourScheme (bool light)
 
 juce::StringArray MainComponent::getMenuBarNames()
 {
-    return { "File", "View", "Help" };
+    return { "File", "Edit", "View", "Help" };
 }
 
 juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuName)
@@ -145,8 +184,19 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
 
     if (menuName == "File")
     {
-        for (auto id : { fileNew, fileOpen, fileSave, fileSaveAs })
-            menu.addCommandItem (&commandManager, id);
+        menu.addCommandItem (&commandManager, fileNew);
+        menu.addCommandItem (&commandManager, fileOpen);
+        const auto recent = recentProjectsMenu();
+        menu.addSubMenu ("Open Recent", recent, recent.getNumItems() > 0);
+        menu.addCommandItem (&commandManager, fileSave);
+        menu.addCommandItem (&commandManager, fileSaveAs);
+        menu.addSeparator();
+        menu.addCommandItem (&commandManager, fileExportForSampleRates);
+    }
+    else if (menuName == "Edit")
+    {
+        menu.addCommandItem (&commandManager, editUndo);
+        menu.addCommandItem (&commandManager, editRedo);
     }
     else if (menuName == "View")
     {
@@ -170,6 +220,8 @@ void MainComponent::menuItemSelected (int menuItemID, int)
 {
     if (menuItemID == aboutItemId)
         showAboutDialog();
+    else if (menuItemID >= recentProjectItemBase && menuItemID < recentProjectItemBase + Settings::maxRecentProjects)
+        openRecentProject (menuItemID - recentProjectItemBase);
 }
 
 void MainComponent::showAboutDialog()

@@ -3,12 +3,14 @@
 #include "app/MainComponent.h"
 
 #include "app/CommandIDs.h"
+#include "app/Settings.h"
+#include "app/UnsavedChanges.h"
 #include "plot/PlotPanel.h"
 
 namespace kelvo
 {
 
-MainComponent::MainComponent()
+MainComponent::MainComponent (Settings* s) : settings (s)
 {
     juce::LookAndFeel::getDefaultLookAndFeel().setUsingNativeAlertWindows (true);
 
@@ -42,6 +44,15 @@ MainComponent::MainComponent()
 
     addAndMakeVisible (*menuBar);
 
+    history.onChange = [this] { historyChanged(); };
+    designComponent.mayImport = [this] { return offerToSaveChanges(); };
+    if (settings != nullptr)
+    {
+        chooserFolders = std::make_unique<ScopedChooserFolders> (*settings);
+        if (! settings->lightScheme())
+            setColourScheme (false);
+    }
+
     updatePlots();
 
     setSize (1024, 768);
@@ -55,6 +66,7 @@ MainComponent::~MainComponent()
     if (keyListenerHost != nullptr)
         keyListenerHost->removeKeyListener (commandManager.getKeyMappings());
     designComponent.removeListener (this);
+    designComponent.mayImport = nullptr;
 
     // Release the look and feel before it is destroyed (setting nullptr where
     // none is set changes nothing).
@@ -105,6 +117,7 @@ void MainComponent::parentHierarchyChanged()
         keyListenerHost->removeKeyListener (commandManager.getKeyMappings());
     keyListenerHost = host;
     host->addKeyListener (commandManager.getKeyMappings());
+    historyChanged();
 }
 
 void MainComponent::designChanged (DesignComponent*)

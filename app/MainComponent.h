@@ -5,8 +5,10 @@
 #pragma once
 
 #include "app/DesignComponent.h"
+#include "app/DesignHistory.h"
 #include "plot/FigureGridComponent.h"
 #include "uikit/LookAndFeel.h"
+#include "uikit/Modal.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -15,13 +17,18 @@
 namespace kelvo
 {
 
+class Settings;
+
 class MainComponent : public juce::Component,
                       public DesignComponent::Listener,
                       public juce::ApplicationCommandTarget,
-                      public juce::MenuBarModel
+                      public juce::MenuBarModel,
+                      public juce::FileDragAndDropTarget
 {
 public:
-    MainComponent();
+    // With settings, the colour scheme, the recent projects and the choosers'
+    // folders are remembered in them; without, nothing is.
+    explicit MainComponent (Settings* settings = nullptr);
     ~MainComponent() override;
 
     // Component
@@ -43,6 +50,24 @@ public:
     juce::PopupMenu getMenuForIndex (int topLevelMenuIndex, const juce::String& menuName) override;
     void menuItemSelected (int menuItemID, int topLevelMenuIndex) override;
 
+    // FileDragAndDropTarget: one project or measurement file, opened as
+    // openFile does once the drop has ended.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
+    // Opens a project (after offering to save a changed design) or imports
+    // a measurement through the import setup dialog.
+    void openFile (const juce::File& file);
+
+    // Before a changed design is replaced or the program quits: asks whether
+    // to save it. True when the action may go on: the design had no unsaved
+    // changes, the user chose not to save them, or saving succeeded.
+    bool offerToSaveChanges();
+
+    // The window title: the project's name (or "Untitled"), marked while
+    // there are unsaved changes.
+    juce::String getWindowTitle() const;
+
     // Refills the six plots from the design and the panel's view toggles.
     void updatePlots();
 
@@ -55,12 +80,18 @@ public:
     juce::MenuBarComponent& getMenuBar() noexcept { return *menuBar; }
     juce::StretchableLayoutResizerBar& getResizerBar() noexcept { return *resizerBar; }
     juce::ApplicationCommandManager& getCommandManager() noexcept { return commandManager; }
+    DesignHistory& getHistory() noexcept { return history; }
     const juce::PopupMenu& getExtraAppleMenuItems() const noexcept { return extraAppleMenuItems; }
 
 private:
     void openProject();
-    void saveProject();
-    void saveProjectAs();
+    bool openProjectFile (const juce::File& file);
+    void openRecentProject (int index);
+    juce::PopupMenu recentProjectsMenu() const;
+    bool saveProject();
+    bool saveProjectAs();
+    void saved (const juce::File& file);
+    void historyChanged();
     void setColourScheme (bool light);
 
     // Declaration order is construction order; destruction runs in reverse,
@@ -73,6 +104,10 @@ private:
     DesignComponent designComponent;
     FigureGridComponent figureGrid;
     lafTornaveli lookAndFeel;
+    DesignHistory history { designComponent };
+
+    Settings* settings = nullptr;
+    std::unique_ptr<ScopedChooserFolders> chooserFolders;
 
     // The component that listens for the commands' keys: the top-level window.
     juce::Component::SafePointer<juce::Component> keyListenerHost;

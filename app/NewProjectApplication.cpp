@@ -1,6 +1,8 @@
 #include "app/NewProjectApplication.h"
 
+#include "app/MainComponent.h"
 #include "app/MainWindow.h"
+#include "app/Settings.h"
 
 namespace kelvo
 {
@@ -25,17 +27,35 @@ bool NewProjectApplication::moreThanOneInstanceAllowed()
 
 void NewProjectApplication::initialise (const juce::String&)
 {
-    mainWindow = std::make_unique<MainWindow> (getApplicationName());
+    settings = std::make_unique<Settings> (Settings::userFolder());
+    mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings.get());
+
+    // "Kelvo PATH" opens a project or imports a measurement, once the window
+    // is up and the message loop runs the dialogs this may bring.
+    for (auto& argument : getCommandLineParameterArray())
+    {
+        if (argument.startsWith ("-"))
+            continue;
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (argument.unquoted());
+        juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (mainWindow.get()), file]
+        {
+            if (window != nullptr)
+                window->getMainComponent().openFile (file);
+        });
+        break;
+    }
 }
 
 void NewProjectApplication::shutdown()
 {
     mainWindow = nullptr;
+    settings = nullptr;
 }
 
 void NewProjectApplication::systemRequestedQuit()
 {
-    quit();
+    if (mainWindow == nullptr || mainWindow->mayClose())
+        quit();
 }
 
 void NewProjectApplication::anotherInstanceStarted (const juce::String&)

@@ -9,6 +9,8 @@
 namespace kelvo
 {
 
+class Settings;
+
 class NewProjectApplication : public juce::JUCEApplication
 {
 public:
@@ -28,6 +30,7 @@ public:
     class MainWindow;
 
 private:
+    std::unique_ptr<Settings> settings;
     std::unique_ptr<MainWindow> mainWindow;
 };
 

@@ -22,8 +22,20 @@ juce::URL onlineManualUrl()
     if (configured.isNotEmpty())
         return juce::URL (configured);
 
-    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    return juce::URL (program.getSiblingFile ("docs").getChildFile ("manual.html"));
+    // The program's file as the system knows it (/proc/self/exe): the
+    // executable-file location is built from the name it was started by,
+    // which is a bare "Kelvo" when the shell or the menu found it on the PATH.
+    return juce::URL (manualFileFor (juce::File::getSpecialLocation (juce::File::hostApplicationPath)));
+}
+
+juce::File manualFileFor (const juce::File& program)
+{
+    const auto beside = program.getSiblingFile ("docs").getChildFile ("manual.html");
+    if (beside.existsAsFile())
+        return beside;
+
+    const auto installed = program.getParentDirectory().getChildFile (KELVO_INSTALLED_MANUAL);
+    return installed.existsAsFile() ? installed : beside;
 }
 
 void openOnlineManual()

@@ -10,8 +10,13 @@ namespace kelvo
 {
 
 // The address configured at build time (KELVO_MANUAL_URL), or, when none was
-// configured, docs/manual.html next to the program as a file URL.
+// configured, the file URL of manualFileFor the running program.
 juce::URL onlineManualUrl();
+
+// The manual of the program at the path given: docs/manual.html next to it
+// (a build), else manual.html in the installation's documentation folder
+// (../share/doc/kelvo from the program's folder), else the first, missing.
+juce::File manualFileFor (const juce::File& program);
 
 // Opens the manual in the default browser when its address is well formed.
 void openOnlineManual();

@@ -1,5 +1,7 @@
 // Design engine: one recalculation (the four stages) as a slider step runs it,
-// and the resampling of a dense measurement after a change of fs or nfft.
+// the filter summary the design panel computes after it, and the resampling
+// of a dense measurement after a change of fs or nfft.
+#include "design/FilterSummary.h"
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/Recalculate.h"
@@ -137,6 +139,23 @@ BENCHMARK (stage)
     ->Args ({ 3, 0 })
     ->Args ({ 3, 1 })
     ->Unit (benchmark::kMillisecond);
+
+// The filter summary after a recalculation: one transform of the filter
+// zero-padded to four times its length. Compare with recalculation above.
+void filterSummary (benchmark::State& state)
+{
+    auto design = busyDesign (static_cast<std::uint64_t> (state.range (0)), false, 2);
+    recalculate (design);
+    const auto& coefficients = design.filterResponse.coefficients;
+    summariseFilter (coefficients, design.fs, false); // plans the transform outside the timing
+
+    for (auto _ : state)
+    {
+        const auto summary = summariseFilter (coefficients, design.fs, false);
+        benchmark::DoNotOptimize (summary.peakGainDb);
+    }
+}
+BENCHMARK (filterSummary)->ArgName ("nfft")->Arg (4096)->Arg (16384)->Arg (65536)->Unit (benchmark::kMillisecond);
 
 void resampling (benchmark::State& state)
 {

@@ -78,11 +78,26 @@ void BM_ParseMeasurement20000Lines (benchmark::State& state)
     const auto text = measurementText (20000);
     for (auto _ : state)
     {
-        auto points = kelvo::parseMeasurement (text.data(), text.size(), "\t", 2, 1, 48000.0, 65536);
-        benchmark::DoNotOptimize (points.fi.data());
+        auto settings = kelvo::ImportSettings::forMeasurement();
+        settings.delimiter = "\\t";
+        auto points = kelvo::parseMeasurement (text.data(), text.size(), settings, 48000.0, 65536);
+        benchmark::DoNotOptimize (points.value().fi.data());
     }
 }
 BENCHMARK (BM_ParseMeasurement20000Lines)->Unit (benchmark::kMillisecond);
+
+// The same text with the delimiter found from the file.
+void BM_ParseMeasurement20000LinesAutomaticDelimiter (benchmark::State& state)
+{
+    const auto text = measurementText (20000);
+    const auto settings = kelvo::ImportSettings::forMeasurement();
+    for (auto _ : state)
+    {
+        auto points = kelvo::parseMeasurement (text.data(), text.size(), settings, 48000.0, 65536);
+        benchmark::DoNotOptimize (points.value().fi.data());
+    }
+}
+BENCHMARK (BM_ParseMeasurement20000LinesAutomaticDelimiter)->Unit (benchmark::kMillisecond);
 
 void BM_SaveAndOpenProjectAt65536 (benchmark::State& state)
 {

@@ -1,11 +1,12 @@
 // kelvo-cli: the program's file operations without its window. "import" reads
 // a measurement into a project, "export" writes a project's filter
-// coefficients, "plot" draws a project's plots. The same readers, writers and
+// coefficients, "info" prints the filter's gain and delay, "plot" draws a
+// project's plots. The same readers, writers and
 // design engine as the program; a failure prints the message the program
 // would show, as "TITLE: TEXT", and exits with 1, writing nothing.
+#include "cli/ExportCommand.h"
+#include "cli/InfoCommand.h"
 #include "cli/PlotCommand.h"
-#include "design/Recalculate.h"
-#include "io/CoefficientFile.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
@@ -15,6 +16,9 @@
 #include <juce_core/juce_core.h>
 
 #include <iostream>
+#include <optional>
+
+#include <unistd.h>
 
 namespace
 {
@@ -25,35 +29,81 @@ constexpr int usageError = 2;
 const char* const helpText =
     R"(Usage:
   kelvo-cli import MEASUREMENT OUT_PROJECT [options]
-  kelvo-cli export PROJECT OUT
+  kelvo-cli export PROJECT OUT [--format F] [--normalise] [--rates LIST]
+  kelvo-cli info PROJECT [--json]
   kelvo-cli plot ...
   kelvo-cli --help
+  kelvo-cli --version
 
-import   Reads a measurement file (frequency, magnitude and phase columns) the
-         way the program's Load button does, into the design of IN_PROJECT or
-         into a new design, and saves the result as the project OUT_PROJECT.
-         Lines that are not three numbers separated by the delimiter are
-         skipped. The options are the settings of the import setup dialog,
-         with the same defaults:
+import   Reads a measurement file the way the program's Load button does,
+         into the design of IN_PROJECT or into a new design, and saves the
+         result as the project OUT_PROJECT. A measurement is a text of
+         frequency, magnitude and phase columns, a text of frequency and
+         magnitude only (the phase is then the minimum phase of the
+         magnitude), or a WAV impulse response (mono or the first channel;
+         16, 24 or 32-bit integer or 32-bit float; any sample rate), whose
+         spectrum becomes the measurement. In a text, lines that are not
+         numbers separated by the delimiter are skipped, and only lines with
+         the column count of most lines are read. The options are the
+         settings of the import setup dialog, with the same defaults:
            --project IN_PROJECT   start from this project instead of a new design
-           --delimiter TEXT       column separator as typed in the dialog, every
-                                  character separates on its own; \t is a tab,
-                                  \n a line feed, \r a carriage return
-                                  (default \t)
+           --delimiter TEXT       column separator. auto (the default) finds it
+                                  from the file: tabs, runs of spaces, commas
+                                  or semicolons, blanks around them ignored.
+                                  Any other text is used as typed, every
+                                  character separating on its own; \t is a
+                                  tab, \n a line feed, \r a carriage return.
+                                  One delimiter at the end of a line is
+                                  ignored; a line with an empty field is not
+                                  read.
+           --columns F,M[,P]      the frequency, magnitude and (optional) phase
+                                  columns, counted from 1; needed for a text
+                                  of more than three columns (default 1,2,3,
+                                  or 1,2 for a text of two columns)
            --magnitude db|linear  magnitude column unit (default db)
            --phase deg|rad        phase column unit (default deg)
-           --level DB             nominal target level, 0 to 200 (default 80)
+           --level DB             nominal target level, 0 to 200 (default 80;
+                                  0 for a WAV impulse response)
            --minimum-phase        import the measurement as minimum phase
+                                  (always so without a phase column)
 
 export   Opens the project PROJECT the way the program's Open command does,
          designs its filter and writes the coefficients to OUT the way the
-         Export button does: one coefficient per line, 16 decimals.
+         Export button does. The format follows OUT's extension unless
+         --format names it: .wav a mono WAV file at the design's sample rate
+         (32-bit float), .f32 and .f64 raw little-endian 32- or 64-bit
+         floats, any other extension text (one coefficient per line, 16
+         decimals). With OUT given as -, the coefficients go to standard
+         output as text.
+           --format F     text, wav (32-bit float), wav24, wav16 (24- and
+                          16-bit integer; a filter beyond full scale is
+                          refused), f32 or f64
+           --normalise    scale the file's filter to 0 dB peak gain (the
+                          project is not changed)
+           --rates LIST   one file per sample rate, e.g.
+                          44100,48000,88200,96000,176400,192000: the rate is
+                          put before the extension (filter_44100.wav), and
+                          each filter is designed as the project saved with
+                          that sample rate would be, with the IR length that
+                          keeps its duration (the power of two nearest to
+                          NFFT x rate / fs, 32 to 65536); every other
+                          setting stays as saved, the window lengths and
+                          shifts in samples clamped to the new IR length
+
+info     Prints the summary of a project's filter: sample rate, taps, peak
+         gain and its frequency, gain at 0 Hz, largest coefficient and its
+         position (the filter's delay), minimum phase; --json prints one JSON
+         object. See kelvo-cli info --help.
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 
-Nothing is printed on success and the exit status is 0. A file that is
-refused prints the program's message as "TITLE: TEXT" on standard error,
-writes nothing and exits with 1. Wrong arguments exit with 2.
+--version
+         Prints "kelvo-cli VERSION", the version of Kelvo it belongs to.
+
+Apart from info and export to -, nothing is printed on success, and the exit
+status is 0. A file that is refused prints the program's message as
+"TITLE: TEXT" on standard error, writes nothing and exits with 1. Wrong
+arguments exit with 2.
 )";
 
 int usage (const juce::String& problem)
@@ -81,20 +131,28 @@ bool readLevel (const juce::String& text, double& level)
     return true;
 }
 
-int runExport (const juce::StringArray& args)
+// "F,M" or "F,M,P": columns counted from 1, each used once.
+bool readColumns (const juce::String& text, kelvo::ColumnChoice& columns)
 {
-    if (args.size() != 2)
-        return usage ("export needs PROJECT and OUT");
+    juce::StringArray parts;
+    parts.addTokens (text, ",", {});
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
 
-    kelvo::DesignDocument design;
-    if (auto failure = kelvo::ProjectFile::load (design, kelvo::fileFromPath (args[0])))
-        return report (*failure);
+    int values[3] = { 0, 0, 0 };
+    for (int i = 0; i < parts.size(); ++i)
+    {
+        if (! parts[i].containsOnly ("0123456789") || parts[i].isEmpty() || parts[i].length() > 6)
+            return false;
+        values[i] = parts[i].getIntValue();
+        if (values[i] < 1)
+            return false;
+    }
+    if (values[0] == values[1] || values[2] == values[0] || values[2] == values[1])
+        return false;
 
-    kelvo::recalculate (design);
-
-    if (auto failure = kelvo::writeCoefficientFile (design.filterResponse.coefficients, kelvo::fileFromPath (args[1])))
-        return report (*failure);
-    return 0;
+    columns = { values[0], values[1], values[2] };
+    return true;
 }
 
 int runImport (const juce::StringArray& args)
@@ -102,6 +160,8 @@ int runImport (const juce::StringArray& args)
     juce::StringArray positional;
     juce::String project;
     auto settings = kelvo::ImportSettings::forMeasurement();
+    settings.columnChoiceHint = "with --columns F,M[,P]";
+    std::optional<double> level;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -137,10 +197,17 @@ int runImport (const juce::StringArray& args)
                 return usage ("--phase takes deg or rad");
             settings.phaseUnit = v == "rad" ? kelvo::PhaseUnit::radians : kelvo::PhaseUnit::degrees;
         }
+        else if (arg == "--columns")
+        {
+            if (! value (v) || ! readColumns (v, settings.columns))
+                return usage ("--columns takes F,M or F,M,P: different columns counted from 1");
+        }
         else if (arg == "--level")
         {
-            if (! value (v) || ! readLevel (v, settings.targetLevel))
+            double dB = 0.0;
+            if (! value (v) || ! readLevel (v, dB))
                 return usage ("--level takes a number from 0 to 200");
+            level = dB;
         }
         else if (arg == "--minimum-phase")
         {
@@ -167,7 +234,12 @@ int runImport (const juce::StringArray& args)
     // The path the project keeps is the full one, as the program's file
     // chooser gives it.
     const auto measurement = positional[0].isEmpty() ? juce::String() : kelvo::fileFromPath (positional[0]).getFullPathName();
-    if (auto failure = kelvo::importMeasurementFile (design, measurement, settings))
+    const auto source = kelvo::readMeasurementSource (measurement);
+    if (! source)
+        return report (source.failure());
+
+    settings.targetLevel = level.value_or (kelvo::importDefaults (source.value()).targetLevel);
+    if (auto failure = kelvo::importMeasurement (design, measurement, source.value(), settings))
         return report (*failure);
 
     if (auto failure = kelvo::ProjectFile::save (design, kelvo::fileFromPath (positional[1])))
@@ -194,8 +266,15 @@ int main (int argc, char* argv[])
         std::cout << helpText;
         return 0;
     }
+    if (command == "--version")
+    {
+        std::cout << "kelvo-cli " << KELVO_VERSION_STRING << "\n";
+        return 0;
+    }
     if (command == "export")
-        return runExport (args);
+        return kelvo::runExportCommand (args);
+    if (command == "info")
+        return kelvo::runInfoCommand (args);
     if (command == "import")
         return runImport (args);
     if (command == "plot")

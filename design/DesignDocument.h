@@ -94,8 +94,8 @@ struct FilterResponse
 
 struct DesignDocument
 {
-    // "1.0.0" as 1*10000 + 0*100 + 0.
-    static constexpr int currentVersionNumber = 10000;
+    // The program's version as a number: (major * 100 + minor) * 100 + patch.
+    static constexpr int currentVersionNumber = (KELVO_VERSION_MAJOR * 100 + KELVO_VERSION_MINOR) * 100 + KELVO_VERSION_PATCH;
 
     static constexpr double defaultFs = 48000.0;
     static constexpr std::uint64_t defaultNfft = 4096;

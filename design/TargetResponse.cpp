@@ -67,6 +67,22 @@ Matrix userCurveOnGrid (const Matrix& x, const Matrix& v, const Matrix& grid, To
     return result;
 }
 
+// The measured magnitude at or below which a bin is not corrected: zero, and
+// anything more than 100 dB below the spectrum's peak (the floor the minimum
+// phase uses too). Such bins hold rounding noise, such as the 0 Hz point of
+// an import or the spline above the measured range after a raise of the
+// sample rate; dividing by them gives gains of 200 dB and more that would
+// dominate every coefficient. A zero would even give NaN, which the inverse
+// transform spreads over the whole filter.
+double correctableFloor (const ComplexMatrix& S, std::size_t n)
+{
+    constexpr double belowPeakDb = 100.0;
+    double peak = 0.0;
+    for (std::size_t k = 0; k < n; ++k)
+        peak = std::max (peak, std::abs (S[k])); // NaN bins never become the peak
+    return std::isfinite (peak) ? peak * dbToGain (-belowPeakDb) : 0.0;
+}
+
 Complex withPhase (double magnitude, double phase) { return { magnitude * std::cos (phase), magnitude * std::sin (phase) }; }
 
 // The phase of the minimum-phase system with the magnitude of the one-sided
@@ -184,14 +200,14 @@ void storeTargetRange (TargetResponse& t, const Matrix& grid, std::size_t N, con
     }
 }
 
-// The correction T / S. A bin where the measured spectrum is exactly zero
-// cannot be corrected: it is left alone (1) instead of becoming NaN, which
-// the inverse transform would spread over every coefficient.
+// The correction T / S. A bin at or below the correctable floor (see
+// correctableFloor) is left alone (1).
 void computeCorrection (ComplexMatrix& correction, const ComplexMatrix& T, const ComplexMatrix& S, std::size_t N)
 {
     makeRow (correction, N);
+    const double floor = correctableFloor (S, N);
     for (std::size_t k = 0; k < N; ++k)
-        correction[k] = S[k] == Complex (0.0, 0.0) ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
+        correction[k] = std::abs (S[k]) <= floor ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
 }
 
 // Boost/cut limit, for a "Flat" target only, inside its range: the magnitude

@@ -4,6 +4,7 @@
 
 #include "design/DesignDocument.h"
 #include "design/Recalculate.h"
+#include "io/ImportSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -30,10 +31,17 @@ struct Control
 {
     explicit Control (std::uint8_t settings) : bits (settings) {}
 
+    // The empty delimiter is the automatic one.
     const char* delimiter() const
     {
         static const char* const delimiters[] = { "\t", ",", ", ", ";", " ", "\xc2\xb0", "e", "" };
         return delimiters[bits & 7];
+    }
+
+    // No choice, or the last columns of a table of four.
+    ColumnChoice columns() const
+    {
+        return ((bits >> 6) & 1) != 0 ? ColumnChoice { 1, 3, 4 } : ColumnChoice {};
     }
 
     int magnitudeUnit() const { return 1 + ((bits >> 3) & 1); }

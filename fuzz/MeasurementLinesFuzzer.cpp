@@ -16,15 +16,20 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     const fuzz::Control control (data[0]);
     auto design = fuzz::smallDesign();
-    const auto points = parseMeasurement (reinterpret_cast<const char*> (data + 1), size - 1,
-                                          juce::String::fromUTF8 (control.delimiter()), control.magnitudeUnit(),
-                                          control.phaseUnit(), design.fs, design.nfft);
-    if (points.dataLines < 2)
+    auto settings = ImportSettings::forMeasurement();
+    settings.delimiter = juce::String::fromUTF8 (control.delimiter());
+    settings.magnitudeUnit = control.magnitudeUnit();
+    settings.phaseUnit = control.phaseUnit();
+    settings.columns = control.columns();
+    const auto parsed = parseMeasurement (reinterpret_cast<const char*> (data + 1), size - 1, settings,
+                                          design.fs, design.nfft);
+    if (! parsed)
         return 0;
+    const auto& points = parsed.value();
 
     auto& in = design.inputData;
     in.fileName = "measurement.frd";
-    in.minimumPhase = control.flag();
+    in.minimumPhase = control.flag() || ! points.hasPhase;
     in.fi = Matrix::row (points.fi);
     in.mag_i = Matrix::row (points.mag_i);
     in.phi_i = Matrix::row (points.phi_i);

@@ -28,17 +28,31 @@ std::string coefficientText (const Matrix& coefficients)
     return text;
 }
 
-MaybeFailure writeCoefficientFile (const Matrix& coefficients, const juce::File& file)
+MaybeFailure checkFinite (const Matrix& coefficients)
 {
-    const juce::String title { "Exporting File" };
-
     for (std::size_t i = 0; i < length (coefficients); ++i)
         if (! std::isfinite (coefficients[i]))
-            return Failure { title, "The filter contains values that are not numbers. "
-                                    "Check the measurement, the target and the filter settings." };
+            return Failure { "Exporting File", "The filter contains values that are not numbers. "
+                                               "Check the measurement, the target and the filter settings." };
+    return std::nullopt;
+}
+
+MaybeFailure writeCoefficientFile (const Matrix& coefficients, const juce::File& file)
+{
+    if (auto failure = checkFinite (coefficients))
+        return failure;
 
     const auto text = coefficientText (coefficients);
-    return replaceFileContent (file, text.data(), text.size(), title);
+    return replaceFileContent (file, text.data(), text.size(), "Exporting File");
+}
+
+MaybeFailure writeCoefficients (const Matrix& coefficients, int descriptor)
+{
+    if (auto failure = checkFinite (coefficients))
+        return failure;
+
+    const auto text = coefficientText (coefficients);
+    return writeToDescriptor (descriptor, text.data(), text.size(), "Exporting File");
 }
 
 } // namespace kelvo

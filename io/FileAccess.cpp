@@ -1,5 +1,7 @@
 #include "io/FileAccess.h"
 
+#include <sys/stat.h>
+
 namespace kelvo
 {
 
@@ -12,17 +14,26 @@ juce::File fileFromPath (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
-Result<juce::MemoryBlock> readWholeFile (const juce::File& file, const juce::String& failureTitle)
+Result<juce::MemoryBlock> readWholeFile (const juce::File& file, const juce::String& failureTitle,
+                                         juce::int64 maximumSize, const juce::String& refusal)
 {
     if (! file.existsAsFile())
         return Failure { failureTitle, "File does not exist" };
 
+    // Devices and pipes may never end, and opening a pipe waits for a writer.
+    struct stat info;
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode)
+        || info.st_size > maximumSize)
+        return Failure { failureTitle, refusal };
+
     juce::FileInputStream in (file);
     if (in.failedToOpen())
-        return Failure { failureTitle, "Failed to open." };
+        return Failure { failureTitle, refusal };
 
+    // The file may have grown since it was looked at.
     juce::MemoryBlock content;
-    in.readIntoMemoryBlock (content);
+    if (static_cast<juce::int64> (in.readIntoMemoryBlock (content, static_cast<ssize_t> (maximumSize + 1))) > maximumSize)
+        return Failure { failureTitle, refusal };
     return content;
 }
 

@@ -12,9 +12,15 @@ namespace kelvo
 // the current working directory.
 juce::File fileFromPath (const juce::String& path);
 
-// Reads a whole file for a reader: "File does not exist" when the path names
-// nothing or a folder, "Failed to open." when it cannot be opened, both with
-// the given title.
-Result<juce::MemoryBlock> readWholeFile (const juce::File& file, const juce::String& failureTitle);
+// The largest measurement or target-curve file the readers take, in bytes.
+constexpr juce::int64 maximumTextFileSize = juce::int64 (256) << 20;
+
+// Reads a whole file for a reader, with the given title on a failure: "File
+// does not exist" when the path names nothing or a folder; refusal (by
+// default "Failed to open.") when it cannot be opened, is no regular file (a
+// device, a pipe) or holds more than maximumSize bytes. Such files are
+// refused before anything is read from them.
+Result<juce::MemoryBlock> readWholeFile (const juce::File& file, const juce::String& failureTitle,
+                                         juce::int64 maximumSize, const juce::String& refusal = "Failed to open.");
 
 } // namespace kelvo

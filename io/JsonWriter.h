@@ -9,10 +9,49 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace kelvo
 {
+
+// A JSON string of UTF-8 text. Characters are written as they are, in UTF-8:
+// escaping those outside the 16-bit range would need surrogate pairs, which
+// not every reader joins. Only the quote, the backslash and the control
+// characters are escaped, and the file stays valid UTF-8 whatever the text
+// held (a lone surrogate becomes U+FFFD).
+inline void appendJsonString (std::string& out, const std::string& utf8)
+{
+    out += '"';
+    const auto text = juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        switch (c)
+        {
+            case '"':  out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20 || c == 0x7f)
+                {
+                    char escaped[8];
+                    std::snprintf (escaped, sizeof (escaped), "\\u%04x", static_cast<unsigned> (c));
+                    out += escaped;
+                    break;
+                }
+                if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+                    c = 0xfffd;
+                char encoded[4];
+                juce::CharPointer_UTF8 (encoded).write (c);
+                out.append (encoded, juce::CharPointer_UTF8::getBytesRequiredFor (c));
+                break;
+        }
+    }
+    out += '"';
+}
 
 class JsonWriter
 {
@@ -49,7 +88,7 @@ public:
     void value (std::int64_t v) { text += std::to_string (v); }
     void value (std::uint64_t v) { text += std::to_string (v); }
     void value (bool v) { text += v ? "true" : "false"; }
-    void value (const std::string& v) { text += juce::JSON::toString (juce::var (juce::String (v))).toStdString(); }
+    void value (const std::string& v) { appendJsonString (text, v); }
 
     template <typename T>
     void array (const MatrixOf<T>& m)

@@ -136,10 +136,33 @@ juce::String decodeDelimiter (const juce::String& delimiter)
     return delimiter;
 }
 
-Delimiter::Delimiter (const juce::String& decoded)
+bool isAutomaticDelimiter (const juce::String& typed)
 {
+    return typed.isEmpty() || typed.equalsIgnoreCase (automaticDelimiter);
+}
+
+Delimiter Delimiter::typed (const juce::String& decoded)
+{
+    Delimiter d;
+    d.separator = Kind::typed;
     for (auto c : decoded)
-        breaks.push_back (c);
+        d.breaks.push_back (c);
+    return d;
+}
+
+Delimiter Delimiter::of (Kind kind)
+{
+    Delimiter d;
+    d.separator = kind;
+    switch (kind)
+    {
+        case Kind::tab:       d.breaks = { '\t' }; break;
+        case Kind::blanks:    d.breaks = { ' ', '\t' }; break;
+        case Kind::comma:     d.breaks = { ',' }; break;
+        case Kind::semicolon: d.breaks = { ';' }; break;
+        case Kind::typed:     break;
+    }
+    return d;
 }
 
 bool Delimiter::isBreak (juce::juce_wchar c) const noexcept
@@ -150,34 +173,127 @@ bool Delimiter::isBreak (juce::juce_wchar c) const noexcept
     return false;
 }
 
-bool readDataLine (const char* begin, const char* end, const Delimiter& delimiter, DataLine& values)
+juce::String Delimiter::describe() const
 {
-    if (begin == end)
-        return false;
+    switch (separator)
+    {
+        case Kind::tab:       return "tabs";
+        case Kind::blanks:    return "spaces";
+        case Kind::comma:     return "commas";
+        case Kind::semicolon: return "semicolons";
+        case Kind::typed:     break;
+    }
 
-    const char* tokenStart[3] = { begin, nullptr, nullptr };
-    const char* tokenEnd[3] = { end, end, end };
-    int tokens = 1;
+    juce::String shown;
+    for (auto c : breaks)
+    {
+        if (c == '\t')
+            shown << "\\t";
+        else if (c == '\n')
+            shown << "\\n";
+        else if (c == '\r')
+            shown << "\\r";
+        else
+            shown << juce::String::charToString (c);
+    }
+    return "\"" + shown + "\"";
+}
 
+namespace
+{
+bool isBlankField (const char* begin, const char* end) noexcept
+{
+    for (; begin < end; ++begin)
+        if (! isBlank (*begin))
+            return false;
+    return true;
+}
+
+// Every field of a line split at single break characters. A typed delimiter
+// keeps the fields as they are; the automatic ones drop the blanks around.
+bool splitAtBreaks (const char* begin, const char* end, const Delimiter& delimiter, bool trim,
+                    std::vector<const char*>& bounds)
+{
+    const auto addField = [&] (const char* from, const char* to)
+    {
+        if (trim)
+        {
+            while (from < to && isBlank (*from))
+                ++from;
+            while (to > from && isBlank (to[-1]))
+                --to;
+        }
+        bounds.push_back (from);
+        bounds.push_back (to);
+    };
+
+    const char* fieldStart = begin;
     for (const char* p = begin; p < end;)
     {
         const char* const here = p;
         if (delimiter.isBreak (nextCharacter (p, end)))
         {
-            if (tokens == 3)
-                return false;
-            tokenEnd[tokens - 1] = here;
-            tokenStart[tokens++] = p;
+            addField (fieldStart, here);
+            fieldStart = p;
         }
     }
+    addField (fieldStart, end);
 
-    if (tokens != 3)
+    // One delimiter at the end of the line is ignored.
+    const auto fields = bounds.size() / 2;
+    if (fields > 1 && isBlankField (bounds[bounds.size() - 2], bounds.back()))
+        bounds.resize (bounds.size() - 2);
+
+    for (std::size_t i = 0; i < bounds.size(); i += 2)
+        if (isBlankField (bounds[i], bounds[i + 1]))
+            return false;
+    return true;
+}
+
+// Every run of characters between runs of blanks.
+void splitAtBlanks (const char* begin, const char* end, std::vector<const char*>& bounds)
+{
+    const char* p = begin;
+    while (p < end)
+    {
+        while (p < end && isBlank (*p))
+            ++p;
+        if (p == end)
+            break;
+        const char* const start = p;
+        while (p < end && ! isBlank (*p))
+            ++p;
+        bounds.push_back (start);
+        bounds.push_back (p);
+    }
+}
+} // namespace
+
+bool Delimiter::split (const char* begin, const char* end, std::vector<const char*>& bounds) const
+{
+    bounds.clear();
+    if (separator == Kind::blanks)
+    {
+        splitAtBlanks (begin, end, bounds);
+        return true;
+    }
+    return splitAtBreaks (begin, end, *this, separator != Kind::typed, bounds);
+}
+
+bool readDataLine (const char* begin, const char* end, const Delimiter& delimiter,
+                   std::vector<double>& values, std::vector<const char*>& bounds)
+{
+    values.clear();
+    if (begin == end || ! delimiter.split (begin, end, bounds) || bounds.size() < 4)
         return false;
 
-    for (int i = 0; i < 3; ++i)
-        if (! readNumber (tokenStart[i], tokenEnd[i], values[(std::size_t) i]))
+    for (std::size_t i = 0; i < bounds.size(); i += 2)
+    {
+        double value = 0.0;
+        if (! readNumber (bounds[i], bounds[i + 1], value))
             return false;
-
+        values.push_back (value);
+    }
     return true;
 }
 

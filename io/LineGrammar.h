@@ -1,16 +1,23 @@
-// The line grammar shared by the measurement import and the CSV import: a data
-// line splits at the delimiter into exactly three tokens, each of them a
+// The line grammar shared by the measurement import and the CSV import: a
+// data line splits at the delimiter into two or more fields, each of them a
 // number; every other line is skipped.
 #pragma once
 
 #include <juce_core/juce_core.h>
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
 namespace kelvo
 {
+
+// The delimiter text that asks for the separator to be found from the file.
+// An empty delimiter text asks for the same.
+inline constexpr const char* automaticDelimiter = "auto";
+
+// True when the delimiter as typed asks for the separator to be found from
+// the file: "auto" in any case, or nothing at all.
+bool isAutomaticDelimiter (const juce::String& typed);
 
 // True when the whole text reads as one number: leading white space, an
 // optional sign, digits with at most one decimal point, an optional exponent.
@@ -22,38 +29,74 @@ bool isNumber (const juce::String& text);
 // text) into a tab, a line feed and a carriage return; any other text is kept.
 juce::String decodeDelimiter (const juce::String& delimiter);
 
-// The column separator of a decoded delimiter text: every one of its
-// characters is a break character on its own.
+// How the fields of a line are separated.
+//
+// A typed delimiter: every character of the decoded text is a break character
+// on its own; a field may start with blanks but not end with them.
+//
+// The separators the automatic delimiter chooses from: a tab, runs of blanks
+// (spaces and tabs, leading and trailing blanks ignored), a comma, a
+// semicolon; blanks around a tab, comma or semicolon are ignored.
+//
+// In every kind one delimiter at the end of a line is ignored, and a line
+// with an empty field anywhere else is not a data line: an empty field is
+// never read as a number.
 class Delimiter
 {
 public:
-    explicit Delimiter (const juce::String& decoded);
+    enum class Kind
+    {
+        typed,
+        tab,
+        blanks,
+        comma,
+        semicolon
+    };
 
+    Delimiter() = default;
+
+    // The decoded text of a delimiter the user typed.
+    static Delimiter typed (const juce::String& decoded);
+
+    // One of the separators of the automatic delimiter (not Kind::typed).
+    static Delimiter of (Kind kind);
+
+    Kind kind() const noexcept { return separator; }
     bool isBreak (juce::juce_wchar c) const noexcept;
 
+    // The delimiter as a user reads it: "tabs", "spaces", "commas",
+    // "semicolons", or the typed text in quotes with its escapes shown.
+    juce::String describe() const;
+
+    // Splits one line (without its line end, UTF-8 bytes) into its fields,
+    // as [begin, end) pairs, with the blanks the kind ignores removed. False
+    // when the line holds an empty field other than one at its end.
+    bool split (const char* begin, const char* end, std::vector<const char*>& bounds) const;
+
 private:
+    Kind separator = Kind::typed;
     std::vector<juce::juce_wchar> breaks;
 };
 
-using DataLine = std::array<double, 3>;
-
-// Reads one line (without its line end, UTF-8 bytes) as a data line. Two
-// adjacent break characters enclose an empty token and a break character at
-// the end adds an empty last token, so either fails the count of three.
-bool readDataLine (const char* begin, const char* end, const Delimiter& delimiter, DataLine& values);
+// Reads one line (without its line end, UTF-8 bytes) as a data line: at least
+// two fields, each a number (the rule of isNumber, but never empty). The
+// values are replaced by those of the fields; bounds is scratch space kept
+// from line to line.
+bool readDataLine (const char* begin, const char* end, const Delimiter& delimiter,
+                   std::vector<double>& values, std::vector<const char*>& bounds);
 
 // Reads a number token in full (the rule of isNumber) and gives its value.
 bool readNumber (const char* begin, const char* end, double& value);
 
-// Calls fn (const DataLine&) for every data line of a text in memory, in
-// order. Lines end at a line feed, a carriage return, a carriage return
-// followed by a line feed, or a zero byte.
+// Calls fn (int lineNumber, const char* begin, const char* end) for every line
+// of a text in memory, in order, numbered from 1. Lines end at a line feed, a
+// carriage return, a carriage return followed by a line feed, or a zero byte.
 template <typename Fn>
-void forEachDataLine (const char* data, std::size_t size, const Delimiter& delimiter, Fn&& fn)
+void forEachLine (const char* data, std::size_t size, Fn&& fn)
 {
     const char* p = data;
     const char* const end = data + size;
-    DataLine values {};
+    int lineNumber = 0;
 
     while (p < end)
     {
@@ -61,13 +104,27 @@ void forEachDataLine (const char* data, std::size_t size, const Delimiter& delim
         while (lineEnd < end && *lineEnd != '\n' && *lineEnd != '\r' && *lineEnd != 0)
             ++lineEnd;
 
-        if (readDataLine (p, lineEnd, delimiter, values))
-            fn (static_cast<const DataLine&> (values));
+        fn (++lineNumber, p, lineEnd);
 
         p = lineEnd;
         if (p < end)
             p += (*p == '\r' && p + 1 < end && p[1] == '\n') ? 2 : 1;
     }
+}
+
+// Calls fn (int lineNumber, const std::vector<double>& values) for every data
+// line of a text in memory that has exactly `columns` fields, in order.
+template <typename Fn>
+void forEachDataLine (const char* data, std::size_t size, const Delimiter& delimiter, std::size_t columns, Fn&& fn)
+{
+    std::vector<double> values;
+    std::vector<const char*> bounds;
+
+    forEachLine (data, size, [&] (int lineNumber, const char* begin, const char* end)
+    {
+        if (readDataLine (begin, end, delimiter, values, bounds) && values.size() == columns)
+            fn (lineNumber, static_cast<const std::vector<double>&> (values));
+    });
 }
 
 } // namespace kelvo

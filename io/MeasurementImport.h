@@ -1,41 +1,72 @@
-// Reading a measurement file (frequency, magnitude and phase columns) into the
-// design document's inputData.
+// Reading a measurement file into the design document's inputData: a text of
+// frequency, magnitude and (optionally) phase columns, or a WAV impulse
+// response.
 #pragma once
 
 #include "design/DesignDocument.h"
 #include "io/Failure.h"
 #include "io/ImportSettings.h"
+#include "io/ImpulseResponseImport.h"
+#include "io/MeasurementPoints.h"
+#include "io/TextLayout.h"
 
 #include <juce_core/juce_core.h>
 
 #include <cstdint>
-#include <vector>
+#include <optional>
 
 namespace kelvo
 {
 
-// The points of a measurement as the design stores them.
-struct MeasurementPoints
+// A measurement file as read from disk: the bytes of a text, or the impulse
+// response decoded from a WAV file.
+struct MeasurementSource
 {
-    std::vector<double> fi;      // Hz, in file order, with the padding points
-    std::vector<double> mag_i;   // linear
-    std::vector<double> phi_i;   // radians
-    std::size_t dataLines = 0;   // data lines accepted from the text
+    juce::MemoryBlock text;
+    std::optional<ImpulseResponse> impulseResponse;
 };
 
-// Reads the data lines of a measurement text, converts the units and pads the
-// points: a point at 0 Hz (magnitude 0, phase 0) before a first line above
-// 0 Hz, and two points at fs/2 + fs/nfft and fs/2 + 2 fs/nfft carrying the
-// last magnitude and phase when the last line lies below fs/2.
-MeasurementPoints parseMeasurement (const char* text, std::size_t size, const juce::String& decodedDelimiter,
-                                    int magnitudeUnit, int phaseUnit, double fs, std::uint64_t nfft);
+// Reads the file a path names: "File does not exist" when it names nothing or
+// a folder, "Failed to open." when it cannot be read, and the refusals of a
+// WAV file that cannot be decoded ("Importing File"). A file is a WAV file by
+// its first bytes or by the extension .wav.
+Result<MeasurementSource> readMeasurementSource (const juce::String& path);
 
-// Imports the measurement file that path names with the given (undecoded)
-// settings into the design: the measurement, refLevel, minimumPhase and
-// fileName (the path as given) of inputData, then resampleMeasurement. Does
-// not recompute. A path naming nothing or a folder, a file that cannot be
-// opened, or one with fewer than two data lines is refused with its message
-// and the design is left as it was.
+// The import setup's starting settings for a source: those of a measurement,
+// with the level of an impulse response at 0 dB.
+ImportSettings importDefaults (const MeasurementSource& source);
+
+// The columns a text is read from with the settings' choice: the choice
+// itself, or columns 1, 2 and 3 (1 and 2 of a two-column file) without one.
+// A file of more than three columns without a choice, a choice beyond the
+// file's columns or one column chosen twice is refused.
+Result<ColumnChoice> columnsToRead (const TextLayout& layout, const ImportSettings& settings);
+
+// Reads the data lines of a measurement text with the settings' delimiter,
+// columns and units, and pads the points to the grid (padToTheGrid). Refused
+// ("Importing File") when no data line is found, the columns are not clear,
+// a frequency does not rise above the one before it, or a value turns into
+// one out of the range of a double.
+Result<MeasurementPoints> parseMeasurement (const char* text, std::size_t size, const ImportSettings& settings,
+                                            double fs, std::uint64_t nfft);
+
+// The points of a source, padded to the grid.
+Result<MeasurementPoints> measurementPoints (const MeasurementSource& source, const ImportSettings& settings,
+                                             double fs, std::uint64_t nfft);
+
+// What the import will read from the source with the settings, in a few
+// words for the import setup dialog; the refusal's text when it would refuse.
+juce::String describeImport (const MeasurementSource& source, const ImportSettings& settings);
+
+// Imports a source read from path with the given settings into the design:
+// the measurement, refLevel, minimumPhase (always set for a file without
+// phase, whose stored phase is 0) and fileName (the path as given) of
+// inputData, then resampleMeasurement. Does not recompute. A refused source
+// leaves the design as it was.
+MaybeFailure importMeasurement (DesignDocument& design, const juce::String& path, const MeasurementSource& source,
+                                const ImportSettings& settings);
+
+// readMeasurementSource, then importMeasurement.
 MaybeFailure importMeasurementFile (DesignDocument& design, const juce::String& path, const ImportSettings& settings);
 
 } // namespace kelvo

@@ -1,5 +1,6 @@
 #include "io/ProjectFile.h"
 
+#include "io/FileAccess.h"
 #include "io/JsonWriter.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
@@ -10,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -142,6 +144,28 @@ bool nestsTooDeep (const juce::String& text, int limit)
     return false;
 }
 
+// The JSON reader turns each escaped half of a surrogate pair into a
+// character of its own. Pairs become the one character they encode; a half
+// without its other half becomes U+FFFD, so the text is valid UTF-8.
+juce::String joinSurrogatePairs (const juce::String& text)
+{
+    const auto isHigh = [] (juce::juce_wchar c) { return c >= 0xd800 && c <= 0xdbff; };
+    const auto isLow = [] (juce::juce_wchar c) { return c >= 0xdc00 && c <= 0xdfff; };
+
+    juce::String joined;
+    joined.preallocateBytes (text.getNumBytesAsUTF8());
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        auto c = p.getAndAdvance();
+        if (isHigh (c) && isLow (*p))
+            c = 0x10000 + ((c - 0xd800) << 10) + (p.getAndAdvance() - 0xdc00);
+        else if (isHigh (c) || isLow (c))
+            c = 0xfffd;
+        joined += juce::String::charToString (c);
+    }
+    return joined;
+}
+
 bool isPowerOfTwoLength (std::uint64_t n)
 {
     return n >= 32 && n <= 65536 && (n & (n - 1)) == 0;
@@ -186,12 +210,6 @@ bool isComputable (const juce::var& root)
     };
 
     return holds (numIIRs, { "type", "gain", "freq", "q" }) && holds (numUserValues, { "fi", "mag", "phi" });
-}
-
-void clampToLength (std::int32_t& shift, std::uint64_t nfft)
-{
-    const auto bound = static_cast<std::int32_t> (nfft);
-    shift = std::clamp (shift, -bound, bound);
 }
 
 //==============================================================================
@@ -292,7 +310,7 @@ struct KeyReader
     void number (const char* k, double& v) const { v = static_cast<double> ((*this)[k]); }
     void integer (const char* k, int& v) const { v = toInt ((*this)[k]); }
     void length (const char* k, std::uint64_t& v) const { v = toLength ((*this)[k]); }
-    void text (const char* k, std::string& v) const { v = (*this)[k].toString().toStdString(); }
+    void text (const char* k, std::string& v) const { v = joinSurrogatePairs ((*this)[k].toString()).toStdString(); }
     void flag (const char* k, bool& v) const { v = static_cast<bool> ((*this)[k]); }
     void row (const char* k, Matrix& m) const { m = toRow ((*this)[k]); }
     void curve (const char* k, Matrix& m) const { m = toCurve ((*this)[k]); }
@@ -371,28 +389,10 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     loaded.rebuildGrid();
 
     auto& in = loaded.inputData;
-    auto& filter = loaded.filterResponse;
-
-    // The values the design panel can show for this IR length.
-    clampToLength (in.shift, loaded.nfft);
-    clampToLength (filter.windowShift, loaded.nfft);
-    in.windowLength = std::min (in.windowLength, loaded.nfft);
-    filter.windowLength = std::min (filter.windowLength, loaded.nfft);
     if (in.windowType <= 0)
         in.windowType = WindowType::none;
 
-    if (length (in.fi) > 1)
-    {
-        resampleMeasurement (loaded);
-    }
-    else
-    {
-        // No measurement to resample: the neutral input, sized for the
-        // loaded IR length.
-        const double level = dbToGain (80.0);
-        in.resampledResponse = ComplexMatrix (1, loaded.numBins(), Complex (level, 0.0));
-        in.impulseResponse = unitImpulse (static_cast<std::size_t> (loaded.nfft));
-    }
+    fitToGrid (loaded);
 
     loaded.projectFile = path.toStdString();
     design = std::move (loaded);
@@ -401,10 +401,13 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
 
 MaybeFailure ProjectFile::load (DesignDocument& design, const juce::File& file)
 {
-    if (! file.existsAsFile())
-        return Failure { openTitle, "File does not exist" };
+    auto content = readWholeFile (file, openTitle, maximumFileSize, notValid().text);
+    if (! content)
+        return content.failure();
 
-    return read (design, file.loadFileAsString(), file.getFullPathName());
+    const auto& bytes = content.value();
+    return read (design, juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize())),
+                 file.getFullPathName());
 }
 
 MaybeFailure ProjectFile::save (const DesignDocument& design, const juce::File& file)

@@ -13,8 +13,8 @@ namespace kelvo
 
 struct ProjectFile
 {
-    // The version written into every project file.
-    static constexpr const char* version = "1.0.0";
+    // The version written into every project file: the program's.
+    static constexpr const char* version = KELVO_VERSION_STRING;
 
     // A version text as a number: "." becomes a blank, the first three
     // tokens are read like atoi, (major * 100 + minor) * 100 + patch in
@@ -33,8 +33,13 @@ struct ProjectFile
     static MaybeFailure read (DesignDocument& design, const juce::String& text, const juce::String& path);
 
     // Reads the file (see read); a path naming nothing or a folder gives
-    // "File does not exist".
+    // "File does not exist", one that is no regular file (a device, a pipe)
+    // or is larger than maximumFileSize "This is not a valid file.", before
+    // anything is read.
     static MaybeFailure load (DesignDocument& design, const juce::File& file);
+
+    // The largest project file the reader takes, in bytes.
+    static constexpr juce::int64 maximumFileSize = juce::int64 (512) << 20;
 
     // Writes the design's project text to file, replacing its content only
     // once everything is written. Failures carry the title "Saving File".

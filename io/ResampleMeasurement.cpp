@@ -15,6 +15,12 @@ namespace kelvo
 
 namespace
 {
+void clampToLength (std::int32_t& shift, std::uint64_t nfft)
+{
+    const auto bound = static_cast<std::int32_t> (nfft);
+    shift = std::clamp (shift, -bound, bound);
+}
+
 Matrix firstValues (const Matrix& m, std::size_t count)
 {
     if (m.size() == count)
@@ -67,6 +73,22 @@ void resampleMeasurement (DesignDocument& design)
     makeRow (in.impulseResponse, n);
     for (std::size_t i = 0; i < n; ++i)
         in.impulseResponse[i] = x[in.minimumPhase ? i : halfTurn (i, half, n)].real();
+}
+
+void fitToGrid (DesignDocument& design)
+{
+    auto& in = design.inputData;
+    auto& filter = design.filterResponse;
+
+    // The values the design panel can show for this IR length.
+    clampToLength (in.shift, design.nfft);
+    clampToLength (filter.windowShift, design.nfft);
+    in.windowLength = std::min (in.windowLength, design.nfft);
+    filter.windowLength = std::min (filter.windowLength, design.nfft);
+
+    // Also without a measurement or with one of a single point: the neutral
+    // input then has its time origin where every later resampling puts it.
+    resampleMeasurement (design);
 }
 
 } // namespace kelvo

@@ -13,4 +13,12 @@ namespace kelvo
 // measurement, at sample 0 for a minimum-phase one or when there is none).
 void resampleMeasurement (DesignDocument& design);
 
+// Brings a design whose settings were just given (a project read, the same
+// design at another sample rate) onto its own grid: the shifts are clamped to
+// -nfft .. nfft and the window lengths to at most nfft, then the measurement
+// is resampled; with fewer than two measured points the input stays the
+// neutral one of a new design, sized for nfft. frequencyGrid and timeAxis must
+// already follow fs and nfft.
+void fitToGrid (DesignDocument& design);
+
 } // namespace kelvo

@@ -3,6 +3,7 @@
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
+#include "io/TextLayout.h"
 #include "numeric/Operations.h"
 #include "numeric/Units.h"
 
@@ -19,8 +20,10 @@ const juce::String csvTitle { "Importing CSV File" };
 template <typename ValueOf>
 CurvePoints parseCurve (const char* text, std::size_t size, const juce::String& decodedDelimiter, ValueOf valueOf)
 {
+    // Only lines of three numbers count, whatever most lines hold.
     std::vector<double> frequencies, values;
-    forEachDataLine (text, size, Delimiter (decodedDelimiter), [&] (const DataLine& line)
+    const auto layout = surveyText (text, size, decodedDelimiter);
+    forEachDataLine (text, size, layout.delimiter, 3, [&] (int, const std::vector<double>& line)
     {
         frequencies.push_back (line[0]);
         values.push_back (valueOf (line));
@@ -38,7 +41,7 @@ CurvePoints parseCurve (const char* text, std::size_t size, const juce::String& 
 template <typename Parse>
 MaybeFailure readCurve (const juce::File& file, Matrix& frequencies, Matrix& values, Parse parse)
 {
-    auto content = readWholeFile (file, csvTitle);
+    auto content = readWholeFile (file, csvTitle, maximumTextFileSize);
     if (! content)
         return content.failure();
 
@@ -52,7 +55,7 @@ MaybeFailure readCurve (const juce::File& file, Matrix& frequencies, Matrix& val
 
 CurvePoints parseMagnitudeCsv (const char* text, std::size_t size, const juce::String& decodedDelimiter, int magnitudeUnit)
 {
-    return parseCurve (text, size, decodedDelimiter, [magnitudeUnit] (const DataLine& line)
+    return parseCurve (text, size, decodedDelimiter, [magnitudeUnit] (const std::vector<double>& line)
     {
         return magnitudeUnit == MagnitudeUnit::linear ? gainToDb (std::abs (line[1])) : line[1];
     });
@@ -60,7 +63,7 @@ CurvePoints parseMagnitudeCsv (const char* text, std::size_t size, const juce::S
 
 CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::String& decodedDelimiter, int phaseUnit)
 {
-    return parseCurve (text, size, decodedDelimiter, [phaseUnit] (const DataLine& line)
+    return parseCurve (text, size, decodedDelimiter, [phaseUnit] (const std::vector<double>& line)
     {
         if (phaseUnit == PhaseUnit::degrees)
             return line[2];
@@ -68,6 +71,24 @@ CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::Strin
             return radiansToDegrees (line[2]);
         return 0.0;
     });
+}
+
+juce::String describeCsv (const char* text, std::size_t size, const juce::String& typedDelimiter)
+{
+    const auto layout = surveyText (text, size, typedDelimiter);
+    if (layout.columns == 0)
+        return "No line holds two or more numbers separated by "
+               + (layout.automatic ? juce::String ("tabs, spaces, commas or semicolons") : layout.delimiter.describe()) + ".";
+
+    std::size_t lines = 0;
+    forEachDataLine (text, size, layout.delimiter, 3, [&lines] (int, const std::vector<double>&) { ++lines; });
+
+    juce::String summary;
+    summary << (layout.automatic ? "Found " : "") << describeColumns (layout) << ".\n";
+    if (lines == 0)
+        return summary + "A curve needs lines of three numbers (frequency, magnitude, phase): no point is read.";
+    return summary << (int) lines << (lines == 1 ? " line" : " lines")
+                   << " of three numbers: frequency, magnitude and phase.";
 }
 
 MaybeFailure readTargetMagnitudeCsv (TargetResponse& target, const juce::File& file,

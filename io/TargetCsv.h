@@ -1,6 +1,9 @@
 // Reading user-defined target curves from CSV files: three numeric columns,
 // frequency, magnitude and phase; the magnitude reader keeps columns one and
-// two, the phase reader columns one and three.
+// two, the phase reader columns one and three. The delimiter is the decoded
+// text the user typed, or the automatic one ("auto" or empty), which finds
+// the file's separator as the measurement import does; lines of other than
+// three numbers are skipped.
 #pragma once
 
 #include "design/DesignDocument.h"
@@ -30,6 +33,10 @@ struct CurvePoints
 };
 
 CurvePoints parseMagnitudeCsv (const char* text, std::size_t size, const juce::String& decodedDelimiter, int magnitudeUnit);
+// What the readers will take from a CSV text with a delimiter as typed, in a
+// few lines for the import setup dialog.
+juce::String describeCsv (const char* text, std::size_t size, const juce::String& typedDelimiter);
+
 CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::String& decodedDelimiter, int phaseUnit);
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace kelvo
@@ -22,9 +23,11 @@ public:
     // A default-constructed matrix is 1 x 1 holding T{} (0, 0 + 0i).
     MatrixOf() : rows_ (1), cols_ (1), data_ (1) {}
 
-    MatrixOf (std::size_t rows, std::size_t cols) : rows_ (rows), cols_ (cols), data_ (rows * cols) {}
+    // A size whose element count or byte size cannot be addressed throws
+    // std::bad_alloc.
+    MatrixOf (std::size_t rows, std::size_t cols) : rows_ (rows), cols_ (cols), data_ (countOf (rows, cols)) {}
 
-    MatrixOf (std::size_t rows, std::size_t cols, T fill) : rows_ (rows), cols_ (cols), data_ (rows * cols, fill) {}
+    MatrixOf (std::size_t rows, std::size_t cols, T fill) : rows_ (rows), cols_ (cols), data_ (countOf (rows, cols), fill) {}
 
     // A 1 x n row vector holding the given values.
     MatrixOf (std::initializer_list<T> values) : rows_ (1), cols_ (values.size()), data_ (values) {}
@@ -59,6 +62,15 @@ public:
 
 private:
     std::size_t rows_, cols_;
+
+    static std::size_t countOf (std::size_t rows, std::size_t cols)
+    {
+        std::size_t count = 0;
+        if (__builtin_mul_overflow (rows, cols, &count) || count > std::vector<T>().max_size())
+            throw std::bad_alloc();
+        return count;
+    }
+
     std::vector<T> data_;
 };
 

@@ -12,6 +12,7 @@ packages=(
     fonts-dejavu-core
     xvfb xauth xdotool openbox x11-utils imagemagick
     python3
+    dpkg-dev file desktop-file-utils shared-mime-info groff-base
 )
 
 missing=()

@@ -20,6 +20,8 @@ if [ -z "$app" ]; then
 fi
 
 work=$(mktemp -d)
+# Settings of this run only: the pictures show the program as it first starts.
+export XDG_CONFIG_HOME="$work/config"
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do
@@ -124,7 +126,7 @@ pids+=($!)
 # The program replaces its first window while it starts: take the one that
 # has the main window's size.
 for _ in $(seq 100); do
-    main=$(window Kelvo)
+    main=$(window "Untitled - Kelvo")
     geometry "$main"
     [ "$WIDTH" = 1024 ] && break
     sleep 0.2

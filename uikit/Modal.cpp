@@ -15,16 +15,17 @@ public:
         juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, title, text, "OK");
     }
 
-    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
+    juce::File browseToOpen (const juce::String& title, const juce::String& patterns,
+                             const juce::File& startFolder) override
     {
-        juce::FileChooser chooser (title, juce::File(), patterns, true);
+        juce::FileChooser chooser (title, startFolder, patterns, true);
         return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
     }
 
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns,
-                                 bool warnAboutOverwriting) override
+    juce::File browseToSave (const juce::String& title, const juce::String& patterns,
+                             const juce::File& startFolder, bool warnAboutOverwriting) override
     {
-        juce::FileChooser chooser (title, juce::File(), patterns, true);
+        juce::FileChooser chooser (title, startFolder, patterns, true);
         return chooser.browseForFileToSave (warnAboutOverwriting) ? chooser.getResult() : juce::File();
     }
 
@@ -58,7 +59,33 @@ NativeModal& nativeModal()
 }
 
 Modal* current = nullptr;
+ChooserFolders* folders = nullptr;
+
+juce::File startFolderFor (const juce::String& title)
+{
+    if (folders == nullptr)
+        return {};
+    const auto folder = folders->lastFolder (title);
+    return folder.isDirectory() ? folder : juce::File();
+}
+
+juce::File remembered (const juce::String& title, const juce::File& chosen)
+{
+    if (folders != nullptr && chosen != juce::File())
+        folders->remember (title, chosen);
+    return chosen;
+}
 } // namespace
+
+juce::File Modal::chooseFileToOpen (const juce::String& title, const juce::String& patterns)
+{
+    return remembered (title, browseToOpen (title, patterns, startFolderFor (title)));
+}
+
+juce::File Modal::chooseFileToSave (const juce::String& title, const juce::String& patterns, bool warnAboutOverwriting)
+{
+    return remembered (title, browseToSave (title, patterns, startFolderFor (title), warnAboutOverwriting));
+}
 
 Modal& modal()
 {
@@ -76,6 +103,16 @@ void closeModalDialog (juce::Component& content, int result)
 int requestedDialogResult (const juce::Component& content)
 {
     return static_cast<int> (content.getProperties().getWithDefault (resultProperty, 0));
+}
+
+ScopedChooserFolders::ScopedChooserFolders (ChooserFolders& replacement) : previous (folders)
+{
+    folders = &replacement;
+}
+
+ScopedChooserFolders::~ScopedChooserFolders()
+{
+    folders = previous;
 }
 
 ScopedModalOverride::ScopedModalOverride (Modal& replacement) : previous (current)

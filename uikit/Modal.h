@@ -25,6 +25,18 @@ struct DialogRequest
     bool cornerResizer = false;
 };
 
+// Remembers, for each file chooser (known by its title), the folder of the
+// file last chosen in it, so that the chooser opens there the next time.
+class ChooserFolders
+{
+public:
+    virtual ~ChooserFolders() = default;
+
+    // The folder to start in; an empty File when there is none.
+    virtual juce::File lastFolder (const juce::String& chooserTitle) = 0;
+    virtual void remember (const juce::String& chooserTitle, const juce::File& chosenFile) = 0;
+};
+
 class Modal
 {
 public:
@@ -33,10 +45,17 @@ public:
     // Warning message box with one "OK" button.
     virtual void showMessage (const juce::String& title, const juce::String& text) = 0;
 
-    // Native file choosers for one file; an empty File means the user cancelled.
-    virtual juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) = 0;
-    virtual juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns,
-                                         bool warnAboutOverwriting) = 0;
+    // File choosers for one file; an empty File means the user cancelled.
+    // They start in the folder remembered for their title (see
+    // ScopedChooserFolders) and remember the folder of the file chosen.
+    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns);
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns, bool warnAboutOverwriting);
+
+    // The choosers themselves, starting in startFolder (empty: anywhere).
+    virtual juce::File browseToOpen (const juce::String& title, const juce::String& patterns,
+                                     const juce::File& startFolder) = 0;
+    virtual juce::File browseToSave (const juce::String& title, const juce::String& patterns,
+                                     const juce::File& startFolder, bool warnAboutOverwriting) = 0;
 
     // Runs a dialog window modally and returns its result.
     virtual int runDialog (DialogRequest request) = 0;
@@ -54,6 +73,20 @@ void closeModalDialog (juce::Component& content, int result);
 // The result a content asked for with closeModalDialog while no dialog window
 // hosted it (used by stand-ins); 0 when it asked for none.
 int requestedDialogResult (const juce::Component& content);
+
+// Puts a memory of the choosers' folders in force for its lifetime; without
+// one, every chooser starts wherever the platform puts it.
+class ScopedChooserFolders
+{
+public:
+    explicit ScopedChooserFolders (ChooserFolders& folders);
+    ~ScopedChooserFolders();
+    ScopedChooserFolders (const ScopedChooserFolders&) = delete;
+    ScopedChooserFolders& operator= (const ScopedChooserFolders&) = delete;
+
+private:
+    ChooserFolders* previous;
+};
 
 class ScopedModalOverride
 {

@@ -2,13 +2,18 @@
 // user would answer the choosers, the import setup dialog and the messages.
 #include "app/DesignComponent.h"
 
+#include "design/FilterSummary.h"
+#include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "io/ProjectFile.h"
+#include "io/SampleRateVariants.h"
 #include "support/IoFixtures.h"
 #include "support/ScriptedModal.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <limits>
 #include <string>
@@ -40,6 +45,25 @@ protected:
         return dynamic_cast<DialogImportSetup&> (content);
     }
 
+    static DialogExportOptions& exportDialog (juce::Component& content)
+    {
+        return dynamic_cast<DialogExportOptions&> (content);
+    }
+
+    // The user presses a button of the export step.
+    static int press (DialogExportOptions& dialog, juce::Button& button)
+    {
+        dialog.buttonClicked (&button);
+        return requestedDialogResult (dialog);
+    }
+
+    // The example design, which boosts by 5 dB at its own sample rate.
+    void openExample()
+    {
+        panel.loadProject (juce::File (KELVO_SOURCE_DIR).getChildFile ("examples/two_way_flat.firProj"));
+        ASSERT_TRUE (modal.messages.empty());
+    }
+
     void expectMessages (std::initializer_list<test::ShownMessage> expected)
     {
         ASSERT_EQ (modal.messages.size(), expected.size());
@@ -61,7 +85,8 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
     {
         auto& dialog = setupDialog (content);
         EXPECT_TRUE (dialog.sliderTargetLevel.isVisible());
-        EXPECT_EQ (dialog.labelDelimiter.getText(), "\\t");
+        EXPECT_EQ (dialog.labelDelimiter.getText(), "auto");
+        EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by commas, 3 data lines.\nFrequency, magnitude and phase.");
         dialog.labelDelimiter.setText (",", juce::sendNotificationSync);
         dialog.comboBoxMagnitudeUnits.setSelectedId (1, juce::sendNotificationSync);
         dialog.comboBoxPhaseUnits.setSelectedId (2, juce::sendNotificationSync);
@@ -78,7 +103,7 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
     EXPECT_TRUE (dialog.nativeTitleBar);
     EXPECT_TRUE (dialog.resizable);
     EXPECT_FALSE (dialog.cornerResizer);
-    EXPECT_EQ (dialog.width, 204);
+    EXPECT_EQ (dialog.width, 488);
     EXPECT_EQ (dialog.height, 348);
     EXPECT_EQ (dialog.background, panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId));
     EXPECT_TRUE (modal.messages.empty());
@@ -97,12 +122,75 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
 TEST_F (DesignComponentFiles, ARefusedImportShowsItsMessageAfterTheDialogAndChangesNothing)
 {
     const auto before = panel.design;
-    panel.importMeasurement (scratch.file ("missing.frd").getFullPathName());
+    const auto repeated = scratch.write ("repeated.txt", std::string ("20\t80\t0\n40\t80\t0\n40\t81\t0\n"));
+    std::vector<juce::String> summaries;
+    modal.onDialog = [&summaries] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        summaries.push_back (dialog.labelFileSummary.isVisible() ? dialog.labelFileSummary.getText() : juce::String ("(none)"));
+        EXPECT_EQ (dialog.getWidth(), dialog.labelFileSummary.isVisible() ? 488 : 204);
+        return 1;
+    };
 
-    EXPECT_EQ (modal.dialogs.size(), 1u);
-    expectMessages ({ { "Importing File", "File does not exist" } });
+    panel.importMeasurement (scratch.file ("missing.frd").getFullPathName());
+    panel.importMeasurement (repeated.getFullPathName());
+
+    const juce::String notRising ("Line 3: the frequency 40 Hz does not rise above the 40 Hz before it. "
+                                  "The frequencies must rise from line to line.");
+    EXPECT_EQ (modal.dialogs.size(), 2u);
+    expectMessages ({ { "Importing File", "File does not exist" }, { "Importing File", notRising } });
+    EXPECT_EQ (summaries, (std::vector<juce::String> { "(none)", notRising }));
     EXPECT_EQ (recorder.notifications, 0);
     test::expectSameSettings (panel.design, before);
+}
+
+TEST_F (DesignComponentFiles, AMagnitudeOnlyFileImportsAsMinimumPhase)
+{
+    const auto file = scratch.write ("calibration.txt", std::string ("\"Sens Factor =-1.5dB\"\n20 -2.1\n1000 0.0\n20000 -3\n"));
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        EXPECT_TRUE (dialog.toggleButtonMinimumPhase.getToggleState());
+        EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isEnabled());
+        return 1;
+    };
+    panel.importMeasurement (file.getFullPathName());
+
+    EXPECT_TRUE (modal.messages.empty());
+    const auto& in = panel.design.inputData;
+    EXPECT_TRUE (in.minimumPhase);
+    EXPECT_EQ (in.fi, (Matrix { 0, 20, 1000, 20000, 24000 + 11.71875, 24000 + 23.4375 }));
+    EXPECT_EQ (in.phi_i, Matrix (1, 6, 0.0));
+    EXPECT_EQ (recorder.notifications, 1);
+}
+
+TEST_F (DesignComponentFiles, ATableOfMoreColumnsIsImportedFromTheColumnsTheUserChose)
+{
+    const auto file = scratch.write ("table.txt", std::string ("Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n"));
+
+    // Without a choice the file is refused once the dialog has closed.
+    panel.importMeasurement (file.getFullPathName());
+    expectMessages ({ { "Importing File", "The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): "
+                                          "choose the frequency, magnitude and phase columns in the import setup." } });
+    EXPECT_EQ (recorder.notifications, 0);
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        dialog.comboBoxFrequencyColumn.setSelectedId (1, juce::sendNotificationSync);
+        dialog.comboBoxMagnitudeColumn.setSelectedId (2, juce::sendNotificationSync);
+        dialog.comboBoxPhaseColumn.setSelectedId (3, juce::sendNotificationSync);
+        dialog.buttonClicked (&dialog.textButtonOk);
+        return requestedDialogResult (dialog);
+    };
+    panel.importMeasurement (file.getFullPathName());
+
+    EXPECT_EQ (modal.messages.size(), 1u);
+    const auto& in = panel.design.inputData;
+    EXPECT_EQ (in.fi, (Matrix { 0, 20, 40, 24000 + 11.71875, 24000 + 23.4375 }));
+    EXPECT_NEAR (in.phi_i[2], 20.0 * juce::MathConstants<double>::pi / 180.0, 1e-12);
+    EXPECT_FALSE (in.minimumPhase);
+    EXPECT_EQ (recorder.notifications, 1);
 }
 
 TEST_F (DesignComponentFiles, OpeningAProjectShowsItAndRecomputes)
@@ -178,8 +266,11 @@ TEST_F (DesignComponentFiles, TargetCurvesComeFromTheChosenCsvAfterTheSetupDialo
         auto& dialog = setupDialog (content);
         EXPECT_FALSE (dialog.sliderTargetLevel.isVisible());
         EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isVisible());
-        if (dialog.labelDelimiter.getText() != ",")
-            ADD_FAILURE() << "a CSV import starts with the comma";
+        if (dialog.labelDelimiter.getText() != "auto")
+            ADD_FAILURE() << "a CSV import starts with the automatic delimiter";
+        EXPECT_EQ (dialog.labelFileSummary.getText(),
+                   "Found 3 columns separated by commas.\n2 lines of three numbers: frequency, magnitude and phase.");
+        EXPECT_FALSE (dialog.comboBoxFrequencyColumn.isVisible());
         return 1;
     };
     panel.readTargetMagnitudeCsv();
@@ -234,6 +325,11 @@ TEST_F (DesignComponentFiles, ExportWritesTheCurrentCoefficients)
     const auto file = scratch.write ("filter.txt", std::string (200000, '9'));
     modal.fileAnswers = { file, juce::File() };
 
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        return press (dialog, dialog.textButtonExport);
+    };
     panel.exportCoefficients();
     panel.exportCoefficients(); // cancelled
 
@@ -262,6 +358,174 @@ TEST_F (DesignComponentFiles, ANonFiniteFilterIsNotExported)
     expectMessages ({ { "Exporting File", "The filter contains values that are not numbers. "
                                           "Check the measurement, the target and the filter settings." } });
     EXPECT_FALSE (file.exists());
+}
+
+TEST_F (DesignComponentFiles, ExportStepOffersTheBitDepthAndNormalisationAndChangesOnlyTheFile)
+{
+    openExample();
+    const auto coefficients = panel.design.filterResponse.coefficients;
+    const auto shownGain = panel.labelPeakGain.getText();
+    const auto file = scratch.file ("filter.wav");
+    modal.fileAnswers = { file };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: WAV, mono");
+        EXPECT_TRUE (dialog.comboBoxBitDepth.isVisible());
+        EXPECT_EQ (dialog.comboBoxBitDepth.getSelectedId(), 32);
+        EXPECT_EQ (dialog.toggleNormalise.getButtonText(), "Normalise to 0 dB peak gain");
+        EXPECT_FALSE (dialog.toggleNormalise.getToggleState());
+        EXPECT_EQ (dialog.labelGain.getText(), "Peak gain +5.05 dB at 53 Hz\nLargest coefficient 0.9461");
+        EXPECT_TRUE (dialog.toggleRates.empty());
+
+        dialog.comboBoxBitDepth.setSelectedId (24, juce::sendNotificationSync);
+        dialog.toggleNormalise.setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportCoefficients();
+
+    ASSERT_EQ (modal.dialogs.size(), 1u);
+    EXPECT_EQ (modal.dialogs[0].title, "Export Options");
+    EXPECT_TRUE (modal.messages.empty());
+
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        juce::WavAudioFormat().createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->bitsPerSample, 24u);
+    EXPECT_EQ (reader->sampleRate, 48000.0);
+    juce::AudioBuffer<float> samples (1, static_cast<int> (reader->lengthInSamples));
+    reader->read (&samples, 0, samples.getNumSamples(), 0, true, false);
+    Matrix read (1, static_cast<std::size_t> (samples.getNumSamples()));
+    for (std::size_t i = 0; i < read.size(); ++i)
+        read[i] = samples.getSample (0, static_cast<int> (i));
+    EXPECT_NEAR (summariseFilter (read, 48000.0, false).peakGainDb, 0.0, 0.01);
+
+    // The design and what the panel shows of it are as before.
+    EXPECT_EQ (panel.design.filterResponse.coefficients, coefficients);
+    EXPECT_EQ (panel.labelPeakGain.getText(), shownGain);
+}
+
+TEST_F (DesignComponentFiles, ExportStepOfATextFileHasNoBitDepthAndCancelWritesNothing)
+{
+    panel.recompute (true);
+    const auto file = scratch.file ("filter.txt");
+    modal.fileAnswers = { file };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: Text, one coefficient per line");
+        EXPECT_FALSE (dialog.comboBoxBitDepth.isVisible());
+        EXPECT_FALSE (dialog.labelBitDepth.isVisible());
+        dialog.toggleNormalise.setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonCancel);
+    };
+    panel.exportCoefficients();
+
+    EXPECT_EQ (modal.dialogs.size(), 1u);
+    EXPECT_TRUE (modal.messages.empty());
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (DesignComponentFiles, AnIntegerWavPastFullScaleIsRefusedWithAMessage)
+{
+    panel.recompute (true);
+    panel.design.filterResponse.coefficients[100] = -1.5;
+    const auto file = scratch.file ("filter.wav");
+    modal.fileAnswers = { file };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        dialog.comboBoxBitDepth.setSelectedId (16, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportCoefficients();
+
+    expectMessages ({ { "Exporting File", "The filter's largest coefficient is 1.5000, beyond the full scale of a "
+                                          "16-bit WAV file, so the file would clip. Export it normalised to 0 dB peak "
+                                          "gain, or as a 32-bit float WAV file." } });
+    EXPECT_FALSE (file.exists());
+}
+
+TEST_F (DesignComponentFiles, ExportForSeveralSampleRatesWritesTheTickedRates)
+{
+    openExample();
+    const auto before = panel.design.filterResponse.coefficients;
+    modal.fileAnswers = { scratch.file ("filter.f64") };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: Raw 64-bit float, little-endian");
+        EXPECT_TRUE (dialog.labelRates.isVisible());
+
+        juce::StringArray shown;
+        for (auto& toggle : dialog.toggleRates)
+        {
+            shown.add (toggle->getButtonText());
+            EXPECT_TRUE (toggle->getToggleState());
+        }
+        EXPECT_EQ (shown, (juce::StringArray { "44100 Hz", "48000 Hz", "88200 Hz", "96000 Hz", "176400 Hz", "192000 Hz" }));
+
+        // With nothing ticked there is nothing to export.
+        for (auto& toggle : dialog.toggleRates)
+            toggle->setToggleState (false, juce::sendNotificationSync);
+        EXPECT_FALSE (dialog.textButtonExport.isEnabled());
+
+        dialog.toggleRates[3]->setToggleState (true, juce::sendNotificationSync);
+        dialog.toggleRates[1]->setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportForSeveralSampleRates();
+
+    ASSERT_EQ (modal.choosers.size(), 1u);
+    EXPECT_EQ (modal.choosers[0].title, "Export for Several Sample Rates...");
+    ASSERT_EQ (modal.dialogs.size(), 1u);
+    EXPECT_EQ (modal.dialogs[0].title, "Export for Several Sample Rates");
+    EXPECT_TRUE (modal.messages.empty());
+    EXPECT_TRUE (modal.alertWindows.empty());
+    EXPECT_EQ (scratch.fileNames(), (juce::StringArray { "filter_48000.f64", "filter_96000.f64" }));
+
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        const auto atRate = designForRate (panel.design, rate);
+        const auto expected = encodeFilter (atRate.filterResponse.coefficients, rate, { CoefficientFormat::rawFloat64, false });
+        juce::MemoryBlock written;
+        fileForRate (scratch.file ("filter.f64"), rate).loadFileAsData (written);
+        EXPECT_EQ (written, expected.value()) << rate;
+    }
+    EXPECT_EQ (panel.design.fs, 48000.0);
+    EXPECT_EQ (panel.design.filterResponse.coefficients, before);
+
+    // Files that exist are listed before they are replaced.
+    const auto existing = scratch.write ("filter_96000.f64", std::string ("old"));
+    modal.fileAnswers = { scratch.file ("filter.f64"), scratch.file ("filter.f64") };
+    juce::StringArray listed;
+    bool confirm = false;
+    modal.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        listed.add (dialog.labelReplaces.getText());
+        dialog.toggleRates[1]->setToggleState (false, juce::sendNotificationSync);
+        listed.add (dialog.labelReplaces.getText());
+        dialog.toggleRates[3]->setToggleState (false, juce::sendNotificationSync);
+        listed.add (dialog.labelReplaces.getText());
+        dialog.toggleRates[3]->setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, confirm ? dialog.textButtonExport : dialog.textButtonCancel);
+    };
+    panel.exportForSeveralSampleRates();
+    EXPECT_EQ (existing.loadFileAsString(), "old");
+    EXPECT_EQ (listed, (juce::StringArray { "Replaces existing files:\nfilter_48000.f64, filter_96000.f64",
+                                            "Replaces existing files:\nfilter_96000.f64", "" }));
+
+    confirm = true;
+    panel.exportForSeveralSampleRates();
+    EXPECT_NE (existing.loadFileAsString(), "old");
+    EXPECT_TRUE (modal.alertWindows.empty());
 }
 
 } // namespace

@@ -473,7 +473,7 @@ TEST_F (Panel, CancelledLoadChangesNothing)
 
     ASSERT_EQ (scripted.choosers.size(), 1u);
     EXPECT_EQ (scripted.choosers[0].title, "Select a measurement...");
-    EXPECT_EQ (scripted.choosers[0].patterns, "*.frd,*.txt");
+    EXPECT_EQ (scripted.choosers[0].patterns, "*.frd,*.txt,*.csv,*.wav");
     EXPECT_FALSE (scripted.choosers[0].save);
     EXPECT_EQ (panel.labelInputFile.getText(), "/earlier/measurement.frd");
     EXPECT_TRUE (panel.design.inputData.fileName.empty());

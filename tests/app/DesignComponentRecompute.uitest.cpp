@@ -46,6 +46,44 @@ TEST_F (DesignPanelTest, RecomputeNotifiesOnceEitherWay)
     EXPECT_EQ (notifications(), (std::vector<bool> { false, true }));
 }
 
+TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
+{
+    EXPECT_EQ (panel.labelPeakGain.getText(), "");
+    EXPECT_EQ (panel.labelLargestCoefficient.getText(), "");
+
+    // The neutral design: a unit impulse, 0 dB everywhere (the first bin wins).
+    panel.recompute (true);
+    EXPECT_EQ (panel.labelPeakGain.getText(), "Peak Gain +0.00 dB");
+    EXPECT_EQ (panel.labelPeakFrequency.getText(), "at 0 Hz");
+    EXPECT_EQ (panel.labelLargestCoefficient.getText(), "Largest Coeff. 1.0000");
+
+    // A +6 dB bell at 1 kHz of the user filter.
+    auto& filter = panel.design.filterResponse;
+    filter.filterType = 2;
+    filter.numIIRs = 1;
+    filter.type = IndexMatrix { 6 };
+    filter.gain = Matrix { 6.0 };
+    filter.freq = Matrix { 1000.0 };
+    filter.q = Matrix { 1.0 };
+    panel.recompute (false);
+    EXPECT_EQ (panel.labelPeakGain.getText(), "Peak Gain +0.00 dB");
+
+    panel.recompute (true);
+    EXPECT_EQ (panel.labelPeakGain.getText(), "Peak Gain +6.00 dB");
+    const auto hz = panel.labelPeakFrequency.getText().fromFirstOccurrenceOf ("at ", false, false).getIntValue();
+    EXPECT_NEAR (hz, 1000, 6);
+    EXPECT_EQ (panel.labelLargestCoefficient.getText(),
+               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4));
+    EXPECT_GT (panel.filterSummary.maxAbsCoefficient, 1.0);
+
+    // A filter window of one sample gives no numbers.
+    filter.windowType = 2;
+    filter.windowLength = 1;
+    panel.recompute (true);
+    EXPECT_EQ (panel.labelPeakGain.getText(), "Peak Gain NaN");
+    EXPECT_EQ (panel.labelPeakFrequency.getText(), "");
+}
+
 struct NamedListener final : DesignComponent::Listener
 {
     NamedListener (std::string n, std::string& log) : name (std::move (n)), calls (log) {}

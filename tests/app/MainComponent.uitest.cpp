@@ -21,19 +21,25 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
-    struct Row { int id; const char* name; const char* description; int key; int modifiers; };
+    // Undo and Redo are disabled while there is nothing to undo or redo.
+    const int disabled = juce::ApplicationCommandInfo::isDisabled;
+    struct Key { int key; int modifiers; };
+    struct Row { int id; const char* name; const char* description; std::vector<Key> keys; int flags; };
     const Row table[] {
-        { 2, "New", "Start a new filter design", 'n', command },
-        { 3, "Open", "Open a filter design", 'o', command },
-        { 4, "Save", "Save the filter design", 0, 0 },
-        { 5, "Save As", "Save the filter design to a new file", 's', command | shift },
-        { 6, "Light Mode", "Switch to light mode view", 'l', command | shift },
-        { 7, "Dark Mode", "Switch to dark mode view", 'd', command | shift },
-        { 8, "Online Manual", "Shows the Kelvo online manual in a browser", 0, 0 },
+        { 2, "New", "Start a new filter design", { { 'n', command } }, 0 },
+        { 3, "Open", "Open a filter design", { { 'o', command } }, 0 },
+        { 4, "Save", "Save the filter design", {}, 0 },
+        { 5, "Save As", "Save the filter design to a new file", { { 's', command | shift } }, 0 },
+        { 6, "Light Mode", "Switch to light mode view", { { 'l', command | shift } }, 0 },
+        { 7, "Dark Mode", "Switch to dark mode view", { { 'd', command | shift } }, 0 },
+        { 8, "Online Manual", "Shows the Kelvo online manual in a browser", {}, 0 },
+        { 20, "Undo", "Undo the last change of the filter design", { { 'z', command } }, disabled },
+        { 21, "Redo", "Redo the last undone change of the filter design", { { 'z', command | shift }, { 'y', command } }, disabled },
+        { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
     };
     for (const auto& row : table)
     {
@@ -42,15 +48,12 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         EXPECT_EQ (info.shortName, row.name) << row.id;
         EXPECT_EQ (info.description, row.description) << row.id;
         EXPECT_EQ (info.categoryName, "Menu") << row.id;
-        EXPECT_EQ (info.flags, 0) << row.id;
-        if (row.key == 0)
+        EXPECT_EQ (info.flags, row.flags) << row.id;
+        ASSERT_EQ (info.defaultKeypresses.size(), static_cast<int> (row.keys.size())) << row.id;
+        for (int i = 0; i < info.defaultKeypresses.size(); ++i)
         {
-            EXPECT_TRUE (info.defaultKeypresses.isEmpty()) << row.id;
-        }
-        else
-        {
-            ASSERT_EQ (info.defaultKeypresses.size(), 1) << row.id;
-            EXPECT_EQ (info.defaultKeypresses[0], juce::KeyPress (row.key, juce::ModifierKeys (row.modifiers), 0)) << row.id;
+            const auto& key = row.keys[static_cast<std::size_t> (i)];
+            EXPECT_EQ (info.defaultKeypresses[i], juce::KeyPress (key.key, juce::ModifierKeys (key.modifiers), 0)) << row.id;
         }
     }
 
@@ -74,7 +77,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 
 TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
 {
-    EXPECT_EQ (main->getMenuBarNames(), (juce::StringArray { "File", "View", "Help" }));
+    EXPECT_EQ (main->getMenuBarNames(), (juce::StringArray { "File", "Edit", "View", "Help" }));
 
     struct Item { int id; juce::String text, key; bool separator; };
     const auto itemsOf = [this] (int index, const juce::String& name)
@@ -110,10 +113,13 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
     };
 
     expectItems (0, "File", { { 2, "New", "ctrl + N", false }, { 3, "Open", "ctrl + O", false },
-                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false } });
-    expectItems (1, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
-    expectItems (2, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
-    EXPECT_TRUE (itemsOf (3, "Edit").empty());
+                              { 0, "Open Recent", "", false },
+                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false },
+                              { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false } });
+    expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
+    expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
+    expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
+    EXPECT_TRUE (itemsOf (4, "Window").empty());
 
     // The application menu's About item is built but kept out of the menu bar.
     std::vector<int> extra;
@@ -133,9 +139,9 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
     EXPECT_TRUE (browsed.empty());
 
     // Every known command is performed (the choosers are cancelled).
-    for (int id : { 2, 3, 4, 5, 6, 7, 8 })
+    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 })
         EXPECT_TRUE (perform (id)) << id;
-    EXPECT_EQ (scripted.choosers.size(), 3u);   // Open, Save (as Save As), Save As
+    EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);
 }
 
@@ -310,7 +316,7 @@ TEST_F (MainComponentTest, OnlineManualOpensTheManualAddress)
     const auto url = onlineManualUrl();
     if (url.isLocalFile())
     {
-        const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+        const auto program = juce::File::getSpecialLocation (juce::File::hostApplicationPath);
         EXPECT_EQ (url.getLocalFile(), program.getSiblingFile ("docs").getChildFile ("manual.html"));
     }
 }

@@ -10,6 +10,7 @@
 #include "app/DialogTargetPhase.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
+#include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "support/ScriptedModal.h"
 #include "userfilter/FilterComponent.h"
@@ -183,6 +184,18 @@ protected:
 
     void exportTo (const juce::File& file)
     {
+        // The export step of a text file: "Export" as it is.
+        dialogs["Export Options"] = [] (juce::Component& content)
+        {
+            auto* step = dynamic_cast<DialogExportOptions*> (&content);
+            EXPECT_NE (step, nullptr);
+            if (step == nullptr)
+                return 0;
+            EXPECT_EQ (step->labelFormat.getText(), "Format: Text, one coefficient per line");
+            EXPECT_FALSE (step->toggleNormalise.getToggleState());
+            press (step->textButtonExport, *step);
+            return requestedDialogResult (*step);
+        };
         scripted.fileAnswers.push_back (file);
         press (panel().textButtonExport, panel());
         ASSERT_FALSE (scripted.choosers.empty());
@@ -211,7 +224,7 @@ protected:
                 return 0;
             EXPECT_EQ (setup->comboBoxMagnitudeUnits.getText(), "Decibels [dB]");
             EXPECT_EQ (setup->comboBoxPhaseUnits.getText(), "Degrees [°]");
-            EXPECT_EQ (setup->labelDelimiter.getText(), "\\t");
+            EXPECT_EQ (setup->labelDelimiter.getText(), "auto");
             typeInto (setup->sliderTargetLevel, 85.0);
             press (setup->textButtonOk, *setup);
             return requestedDialogResult (content);
@@ -377,7 +390,16 @@ TEST_F (Workflow, ExampleProjectOpensIntoTheDesignOfTheStepByStepExample)
     ASSERT_FALSE (HasFatalFailure());
     const auto built = exportDesign ("built.txt");
 
+    // The design was never saved: New asks first, and is told not to save it.
+    scripted.onAlertWindow = [] (juce::AlertWindow& question)
+    {
+        for (auto* child : question.getChildren())
+            if (auto* button = dynamic_cast<juce::TextButton*> (child); button != nullptr && button->getButtonText() == "Don't Save")
+                return button->getCommandID();
+        return 0;
+    };
     pressKeys ('n', juce::ModifierKeys::commandModifier);
+    EXPECT_EQ (scripted.alertWindows, std::vector<juce::String> { "Unsaved Changes" });
     scripted.fileAnswers.push_back (exampleProject);
     pressKeys ('o', juce::ModifierKeys::commandModifier);
     EXPECT_EQ (panel().labelInputFile.getText(), measurementPath);

@@ -6,8 +6,12 @@
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <regex>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 
@@ -86,6 +90,31 @@ TEST_F (KelvoCli, ImportThenExportGivesTheProgramsFilter)
     EXPECT_EQ (written.toString().toStdString(), coefficientText (design.filterResponse.coefficients));
 }
 
+// Convolvers read their filter through a link or a pipe: export writes
+// through the link to its target, and "-" sends the coefficients to
+// standard output.
+TEST_F (KelvoCli, ExportWritesThroughLinksAndToStandardOutput)
+{
+    DesignDocument design;
+    ASSERT_EQ (run ({ "import", test::testData ("synthetic_two_way_tab.txt").getFullPathName(), path ("p.firProj") }).status, 0);
+    ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj")));
+    recalculate (design);
+    const auto expected = coefficientText (design.filterResponse.coefficients);
+
+    const auto toOutput = run ({ "export", path ("p.firProj"), "-" });
+    EXPECT_EQ (toOutput.status, 0) << toOutput.err;
+    EXPECT_EQ (toOutput.err, "");
+    EXPECT_EQ (toOutput.out, expected);
+    EXPECT_FALSE (scratch.file ("-").exists());
+
+    scratch.write ("current.txt", std::string ("an older filter\n"));
+    ASSERT_TRUE (scratch.file ("current.txt").createSymbolicLink (scratch.file ("filter.txt"), false));
+    const auto throughLink = run ({ "export", path ("p.firProj"), path ("filter.txt") });
+    EXPECT_EQ (throughLink.status, 0) << throughLink.err;
+    EXPECT_TRUE (scratch.file ("filter.txt").isSymbolicLink());
+    EXPECT_EQ (scratch.file ("current.txt").loadFileAsString().toStdString(), expected);
+}
+
 TEST_F (KelvoCli, ImportTakesTheSetupDialogsSettingsAsOptions)
 {
     DesignDocument start;
@@ -117,10 +146,65 @@ TEST_F (KelvoCli, ImportTakesTheSetupDialogsSettingsAsOptions)
     EXPECT_EQ (design.inputData.fi[2], 200.0);
 }
 
+TEST_F (KelvoCli, ImportReadsTheFormsMeasurementsComeIn)
+{
+    scratch.write ("magnitude.csv", std::string ("Frequency (Hz), SPL (dB)\n20.38, 53.09\n25.10, 54.60\n"));
+    scratch.write ("table.txt", std::string ("f;L dB;L deg;R dB;R deg\n20;1;2;3;4\n40;11;12;13;14\n"));
+    scratch.write ("one.txt", std::string ("1000\t80\t0\n"));
+
+    // A WAV impulse response: a unit impulse after 10 samples at 44.1 kHz.
+    std::vector<float> impulse (441, 0.0f);
+    impulse[10] = 1.0f;
+    {
+        const float* channels[] = { impulse.data() };
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+            scratch.file ("ir.wav").createOutputStream().release(), 44100.0, 1, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromFloatArrays (channels, 1, static_cast<int> (impulse.size()));
+    }
+
+    const struct
+    {
+        const char* what;
+        juce::StringArray options;
+        const char* file;
+        double f1, dB1, degrees1, refLevel;
+        bool minimumPhase;
+    } cases[] = {
+        { "two columns separated by a comma and a blank", {}, "magnitude.csv", 20.38, 53.09, 0, 80, true },
+        { "five columns, chosen", { "--columns", "1,4,5" }, "table.txt", 20, 3, 4, 80, false },
+        { "five columns, magnitude only", { "--columns", "1,2" }, "table.txt", 20, 1, 0, 80, true },
+        { "one data line", {}, "one.txt", 1000, 80, 0, 80, false },
+        { "a WAV impulse response at its own level", {}, "ir.wav", 44100.0 / 4096, 0, -360.0 * 10 / 4096, 0, false },
+        { "a WAV impulse response at a chosen level", { "--level", "6" }, "ir.wav", 44100.0 / 4096, 0, -360.0 * 10 / 4096, 6, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray args { "import", path (c.file), path ("p.firProj") };
+        args.addArray (c.options);
+        const auto result = run (args);
+        ASSERT_EQ (result.status, 0) << c.what << ": " << result.err;
+
+        DesignDocument design;
+        ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj"))) << c.what;
+        const auto& in = design.inputData;
+        EXPECT_EQ (in.fileName, path (c.file).toStdString()) << c.what;
+        EXPECT_EQ (in.minimumPhase, c.minimumPhase) << c.what;
+        EXPECT_EQ (in.refLevel, c.refLevel) << c.what;
+        ASSERT_GE (in.fi.size(), 2u) << c.what;
+        EXPECT_NEAR (in.fi[1], c.f1, 1e-9) << c.what;
+        EXPECT_NEAR (20.0 * std::log10 (in.mag_i[1]), c.dB1, 1e-6) << c.what;
+        EXPECT_NEAR (in.phi_i[1] * 180.0 / juce::MathConstants<double>::pi, c.degrees1, 1e-6) << c.what;
+    }
+}
+
 TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
 {
     scratch.write ("newer.firProj", juce::String ("{ \"Kelvo Version\": \"1.0.1\", \"fs\": 48000, \"NFFT\": 4096 }"));
     scratch.write ("one.txt", std::string ("1000\t80\t0\n"));
+    scratch.write ("none.txt", std::string ("Frequency\tLevel\n"));
+    scratch.write ("table.txt", std::string ("Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n"));
     scratch.write ("nan.firProj", juce::String ("{ \"Kelvo Version\": \"1.0.0\", \"fs\": 48000, \"NFFT\": 1024, "
                                                 "\"FilterResponse\": { \"windowType\": 2, \"windowLength\": 1 } }"));
 
@@ -135,8 +219,23 @@ TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
         { { "export", path ("nan.firProj"), path ("out") },
           "Exporting File: The filter contains values that are not numbers. "
           "Check the measurement, the target and the filter settings.\n" },
+        { { "export", path ("nan.firProj"), "-" },
+          "Exporting File: The filter contains values that are not numbers. "
+          "Check the measurement, the target and the filter settings.\n" },
+        { { "export", "/dev/zero", path ("out") }, "Opening File: This is not a valid file.\n" },
+        { { "import", "/dev/zero", path ("out") }, "Importing File: Failed to open.\n" },
         { { "import", path ("missing.txt"), path ("out") }, "Importing File: File does not exist\n" },
-        { { "import", path ("one.txt"), path ("out") }, "Importing File: No data found. Check the delimiter and the units.\n" },
+        { { "import", path ("none.txt"), path ("out") },
+          "Importing File: No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
+          "The decimal separator is a point.\n" },
+        { { "import", path ("table.txt"), path ("out") },
+          "Importing File: The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): choose the frequency, "
+          "magnitude and phase columns with --columns F,M[,P].\n" },
+        { { "import", path ("table.txt"), path ("out"), "--columns", "1,2,5" },
+          "Importing File: The lines have 4 columns separated by tabs: there is no column 5.\n" },
+        { { "import", path ("one.txt"), path ("out"), "--delimiter", ";" },
+          "Importing File: No data found with the delimiter \";\": the lines have 3 columns separated by tabs. "
+          "Set the delimiter to auto.\n" },
         { { "import", "--project", path ("newer.firProj"), path ("one.txt"), path ("out") },
           "Opening File: This file was made with a newer version. Please update your Kelvo app.\n" },
         { { "import", test::testData ("synthetic_two_way_tab.txt").getFullPathName(), path ("no folder/out") },
@@ -160,6 +259,10 @@ TEST_F (KelvoCli, WrongArgumentsAreUsageErrors)
         { "import", "m.txt", "p.firProj", "--magnitude", "dB" }, { "import", "m.txt", "p.firProj", "--level", "201" },
         { "import", "m.txt", "p.firProj", "--level", "loud" }, { "import", "m.txt", "p.firProj", "--level" },
         { "import", "m.txt", "p.firProj", "--colour", "red" },
+        { "import", "m.txt", "p.firProj", "--columns", "1" }, { "import", "m.txt", "p.firProj", "--columns", "1,1" },
+        { "import", "m.txt", "p.firProj", "--columns", "0,2" }, { "import", "m.txt", "p.firProj", "--columns", "1,2,3,4" },
+        { "import", "m.txt", "p.firProj", "--columns", "a,b" }, { "import", "m.txt", "p.firProj", "--columns", "1,2,1" },
+        { "import", "m.txt", "p.firProj", "--columns", "1,,3" }, { "import", "m.txt", "p.firProj", "--columns" },
     };
     for (const auto& args : cases)
     {
@@ -171,8 +274,75 @@ TEST_F (KelvoCli, WrongArgumentsAreUsageErrors)
     const auto help = run ({ "--help" });
     EXPECT_EQ (help.status, 0);
     for (const auto* word : { "import MEASUREMENT OUT_PROJECT", "export PROJECT OUT", "--delimiter", "--magnitude",
-                              "--phase", "--level", "--minimum-phase", "--project", "TITLE: TEXT" })
+                              "--phase", "--level", "--minimum-phase", "--project", "TITLE: TEXT", "--columns F,M[,P]",
+                              "WAV impulse response", "auto (the default)" })
         EXPECT_NE (help.out.find (word), std::string::npos) << word;
+}
+
+TEST_F (KelvoCli, VersionIsTheProgramsVersion)
+{
+    const auto version = run ({ "--version" });
+    EXPECT_EQ (version.status, 0);
+    EXPECT_EQ (version.out, "kelvo-cli " KELVO_VERSION_STRING "\n");
+    EXPECT_EQ (version.err, "");
+}
+
+// Every option word ("--name") in a text.
+std::set<std::string> optionsIn (const std::string& text)
+{
+    static const std::regex option ("--[a-z][a-z-]*");
+    std::set<std::string> found;
+    for (std::sregex_iterator it (text.begin(), text.end(), option), end; it != end; ++it)
+        found.insert (it->str());
+    return found;
+}
+
+// The first word after "kelvo-cli" on each usage line of a help text.
+std::set<std::string> usagesIn (const std::string& help)
+{
+    std::set<std::string> found;
+    for (const auto& line : juce::StringArray::fromLines (help))
+        if (line.startsWith ("  kelvo-cli "))
+            found.insert (line.fromFirstOccurrenceOf ("kelvo-cli ", false, false).upToFirstOccurrenceOf (" ", false, false).toStdString());
+    return found;
+}
+
+// The manual page with troff's escaped hyphens and font changes taken out.
+std::string manPageText()
+{
+    auto page = juce::File (KELVO_SOURCE_DIR "/packaging/kelvo-cli.1.in").loadFileAsString().replace ("\\-", "-");
+    for (const auto* font : { "\\fB", "\\fI", "\\fR", "\\fP" })
+        page = page.replace (font, "");
+    return page.toStdString();
+}
+
+// The manual page keeps step with the help: the same options, and a synopsis
+// line for every usage line.
+TEST_F (KelvoCli, ManPageHasTheOptionsAndUsagesOfTheHelp)
+{
+    const auto help = run ({ "--help" }).out + run ({ "plot", "--help" }).out;
+    const auto page = manPageText();
+    ASSERT_FALSE (page.empty());
+
+    EXPECT_EQ (optionsIn (page), optionsIn (help));
+    const auto usages = usagesIn (help);
+    EXPECT_GE (usages.size(), 5u);
+    for (const auto& usage : usages)
+        EXPECT_NE (page.find ("\n.B kelvo-cli " + usage), std::string::npos) << usage;
+}
+
+// The user manual quotes the help as the tool prints it.
+TEST_F (KelvoCli, ManualQuotesTheHelpAsPrinted)
+{
+    const auto manual = juce::File (KELVO_SOURCE_DIR "/docs/manual.md").loadFileAsString().toStdString();
+    for (const auto& args : { juce::StringArray { "--help" }, juce::StringArray { "plot", "--help" } })
+    {
+        const auto prompt = "$ kelvo-cli " + args.joinIntoString (" ").toStdString() + "\n";
+        const auto start = manual.find (prompt);
+        ASSERT_NE (start, std::string::npos) << prompt;
+        const auto from = start + prompt.size();
+        EXPECT_EQ (manual.substr (from, manual.find ("```", from) - from), run (args).out) << prompt;
+    }
 }
 
 } // namespace

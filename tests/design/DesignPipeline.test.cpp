@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <vector>
 
 namespace kelvo
 {
@@ -238,6 +240,75 @@ TEST (DesignPipeline, MeasurementsFromFilesDesignFiniteFilters)
                 }
             }
         }
+    }
+}
+
+double largestMagnitude (const Matrix& m)
+{
+    double largest = 0.0;
+    for (const double v : m)
+        largest = std::max (largest, std::abs (v));
+    return largest;
+}
+
+struct UserTargetCase
+{
+    double importFs, fs;
+    std::uint64_t nfft;
+    int phase;
+    std::vector<double> frequencies, dB;
+};
+
+// The import adds a point of magnitude 0 at 0 Hz, and after a raise of the
+// sample rate the grid reaches past the imported points: there the measured
+// spectrum is rounding noise. A user-defined target that reaches into those
+// bins must not ask the filter to lift the noise to the target's level; its
+// filter stays of the size of the same design with the curve cut to
+// 20 Hz - 20 kHz.
+TEST (DesignPipeline, UserTargetsFrom0HzAndPastTheImportedRangeKeepTheFilterBounded)
+{
+    const UserTargetCase cases[] = {
+        { 48000.0, 48000.0, 4096, 1, { 0.0, 24000.0 }, { 0.0, 0.0 } },
+        { 48000.0, 96000.0, 8192, 1, { 0.0, 40000.0 }, { 0.0, 0.0 } },
+        { 44100.0, 88200.0, 4096, 2, { 0.0, 1000.0, 10000.0, 44100.0 }, { 3.0, 0.0, -2.0, -6.0 } },
+        { 48000.0, 192000.0, 16384, 3, { 0.0, 96000.0 }, { -3.0, -3.0 } },
+        { 96000.0, 96000.0, 8192, 2, { 0.0, 100.0, 60000.0 }, { 6.0, 0.0, 0.0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (::testing::Message() << "imported at " << c.importFs << " Hz, designed at " << c.fs
+                                           << " Hz, nfft " << c.nfft << ", phase target " << c.phase);
+
+        // Imported at one sample rate, then moved to the other as the design
+        // panel does.
+        auto imported = designAt (c.nfft, c.importFs);
+        importMeasurement (imported, std::string (KELVO_TESTDATA_DIR) + "/synthetic_two_way_tab.txt");
+        imported.fs = c.fs;
+        imported.rebuildGrid();
+        resampleMeasurement (imported);
+        imported.targetResponse.targetMagnitude = 3;
+        imported.targetResponse.targetPhase = c.phase;
+        imported.targetResponse.fminPhase = 0.0;
+        imported.targetResponse.fmaxPhase = c.fs / 2.0;
+
+        const auto largestCoefficient = [&] (const std::vector<double>& frequencies)
+        {
+            auto design = imported;
+            design.targetResponse.userDefinedMagFreq = Matrix::row (frequencies);
+            design.targetResponse.userDefinedMag = Matrix::row (c.dB);
+            recalculate (design);
+            EXPECT_TRUE (allFinite (design.filterResponse.coefficients));
+            return largestMagnitude (design.filterResponse.coefficients);
+        };
+
+        std::vector<double> cut = c.frequencies;
+        for (auto& f : cut)
+            f = std::clamp (f, 20.0, 20000.0);
+
+        const double reference = largestCoefficient (cut);
+        ASSERT_GT (reference, 0.0);
+        EXPECT_LE (largestCoefficient (c.frequencies), 4.0 * reference);
     }
 }
 

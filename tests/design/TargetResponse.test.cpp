@@ -1,5 +1,6 @@
 #include "design/TargetResponse.h"
 
+#include "numeric/Operations.h"
 #include "support/DesignFixtures.h"
 
 #include <gtest/gtest.h>
@@ -341,6 +342,43 @@ TEST_F (ComputeTarget, AZeroInTheMeasuredSpectrumLeavesThatBinUncorrected)
         EXPECT_EQ (C()[300], Complex (1.0, 0.0));
         for (const auto& z : C().values())
             ASSERT_TRUE (std::isfinite (z.real()) && std::isfinite (z.imag()));
+    }
+}
+
+// Bins where the measured spectrum is rounding noise, far below its peak,
+// are not corrected either, whatever the target; a bin well above that floor
+// is corrected as usual.
+TEST_F (ComputeTarget, BinsFarBelowTheSpectrumsPeakAreLeftUncorrected)
+{
+    const double peak = a * 1.4; // the fixture's spectrum peaks at 1.4 a
+    const std::size_t noise0 = 0, noise1 = 300, weak = 500;
+    design.inputData.spectrum[noise0] = Complex (-1.5e-12, 0.0);                   // about -320 dB
+    design.inputData.spectrum[noise1] = std::polar (peak * 1e-6, 2.0);            // -120 dB
+    design.inputData.spectrum[weak] = std::polar (peak * std::pow (10.0, -4.5), -1.0); // -90 dB
+
+    auto& t = design.targetResponse;
+    t.userDefinedMagFreq = { 0.0, 30000.0 };
+    t.userDefinedMag = { 0.0, -6.0 };
+    t.userDefinedPhiFreq = { 0.0, 30000.0 };
+    t.userDefinedPhi = { 45.0, 45.0 };
+    t.fminMagnitude = t.fminPhase = 0.0;
+    t.limitBoostCut = 200.0;
+
+    struct Case { int magnitude, phase; };
+    for (const auto c : { Case { 1, 1 }, Case { 2, 1 }, Case { 3, 1 }, Case { 1, 2 }, Case { 2, 3 }, Case { 3, 4 }, Case { 1, 4 } })
+    {
+        SCOPED_TRACE (::testing::Message() << "magnitude " << c.magnitude << ", phase " << c.phase);
+        t.targetMagnitude = c.magnitude;
+        t.targetPhase = c.phase;
+        computeTarget (design);
+
+        EXPECT_EQ (C()[noise0], Complex (1.0, 0.0));
+        EXPECT_EQ (C()[noise1], Complex (1.0, 0.0));
+        EXPECT_EQ (C()[weak], rdivide (T()[weak], S()[weak]));
+        if (c.magnitude != 1 || c.phase != 1)
+        {
+            EXPECT_GT (std::abs (C()[weak] - Complex (1.0, 0.0)), 0.5);
+        }
     }
 }
 

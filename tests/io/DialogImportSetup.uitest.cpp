@@ -1,5 +1,6 @@
 #include "io/DialogImportSetup.h"
 
+#include "io/MeasurementImport.h"
 #include "uikit/Modal.h"
 #include "uikit/Palette.h"
 
@@ -185,6 +186,133 @@ TEST (DialogImportSetup, PaintsTheAlertBackgroundOverItsOwnColour)
     EXPECT_NEAR (pixel.getRed(), expected.getRed(), 2);
     EXPECT_NEAR (pixel.getGreen(), expected.getGreen(), 2);
     EXPECT_NEAR (pixel.getBlue(), expected.getBlue(), 2);
+}
+
+// A dialog on fresh measurement settings that shows a text file.
+struct PreviewedDialog
+{
+    explicit PreviewedDialog (const std::string& text)
+    {
+        source.text.append (text.data(), text.size());
+        dialog.showPreview (measurementPreview (source), &settings.columns);
+    }
+
+    ImportSettings settings;
+    MeasurementSource source;
+    DialogImportSetup dialog { settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
+                               &settings.targetLevel, &settings.importAsMinimumPhase };
+
+    bool columnsShown() const
+    {
+        for (const auto* c : std::initializer_list<const juce::Component*> { &dialog.comboBoxFrequencyColumn, &dialog.comboBoxMagnitudeColumn,
+                                                                             &dialog.comboBoxPhaseColumn, &dialog.labelPhaseColumn })
+            if (c->isVisible() != dialog.comboBoxFrequencyColumn.isVisible())
+                ADD_FAILURE() << c->getName() << " differs from the other column controls";
+        return dialog.comboBoxFrequencyColumn.isVisible();
+    }
+};
+
+TEST (DialogImportSetup, WithAPreviewItShowsWhatTheImportWillRead)
+{
+    PreviewedDialog d ("Freq(Hz)\tSPL(dB)\tPhase(degrees)\n20\t80\t10\n40\t81\t20\n");
+    auto& dialog = d.dialog;
+
+    EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (0, 0, 488, 348));
+    EXPECT_EQ (dialog.labelDelimiter.getText(), "auto");
+    EXPECT_TRUE (dialog.labelFileHeader.isVisible());
+    EXPECT_EQ (dialog.labelFileHeader.getText(), "File");
+    EXPECT_TRUE (dialog.labelFileSummary.isVisible());
+    EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by tabs, 2 data lines.\nFrequency, magnitude and phase.");
+    EXPECT_FALSE (d.columnsShown());
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.isEnabled());
+
+    // A typed delimiter is used as typed; the summary follows every change.
+    dialog.labelDelimiter.setText (",", juce::sendNotificationSync);
+    EXPECT_EQ (dialog.labelFileSummary.getText(),
+               "No data found with the delimiter \",\": the lines have 3 columns separated by tabs. Set the delimiter to auto.");
+    dialog.labelDelimiter.setText ("\\t", juce::sendNotificationSync);
+    EXPECT_EQ (dialog.labelFileSummary.getText(), "3 columns separated by \"\\t\", 2 data lines.\nFrequency, magnitude and phase.");
+    dialog.comboBoxMagnitudeUnits.setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_EQ (d.settings.magnitudeUnit, 1);
+}
+
+TEST (DialogImportSetup, AFileWithoutPhaseIsMinimumPhaseAndTheOptionIsLocked)
+{
+    PreviewedDialog d ("\"Sens Factor =-1.5dB\"\n20 -2.1\n40 -1.0\n1000 0.0\n");
+    auto& dialog = d.dialog;
+
+    EXPECT_EQ (dialog.labelFileSummary.getText(),
+               "Found 2 columns separated by spaces, 3 data lines.\nFrequency and magnitude.\n"
+               "No phase: the minimum phase of the magnitude is used.");
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.getToggleState());
+    EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isEnabled());
+    EXPECT_FALSE (dialog.comboBoxPhaseUnits.isEnabled());
+    EXPECT_FALSE (d.columnsShown());
+
+    // The option cannot be unticked; the user's own choice is kept underneath.
+    dialog.toggleButtonMinimumPhase.setToggleState (false, juce::sendNotificationSync);
+    EXPECT_FALSE (d.settings.importAsMinimumPhase);
+
+    // With another delimiter there is no such file any more: the option is free again.
+    dialog.labelDelimiter.setText (";", juce::sendNotificationSync);
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.isEnabled());
+    EXPECT_FALSE (dialog.toggleButtonMinimumPhase.getToggleState());
+    EXPECT_TRUE (dialog.comboBoxPhaseUnits.isEnabled());
+}
+
+TEST (DialogImportSetup, ATableOfMoreColumnsLetsTheUserChooseThemByName)
+{
+    PreviewedDialog d ("f,L dB,L deg,R dB,R deg\n20,1,2,3,4\n40,11,12,13,14\n");
+    auto& dialog = d.dialog;
+
+    ASSERT_TRUE (d.columnsShown());
+    EXPECT_EQ (dialog.labelFrequencyColumn.getText(), "Frequency");
+    EXPECT_EQ (dialog.comboBoxFrequencyColumn.getNumItems(), 5);
+    EXPECT_EQ (dialog.comboBoxMagnitudeColumn.getItemText (3), "4: R dB");
+    EXPECT_EQ (dialog.comboBoxPhaseColumn.getItemText (0), "none (minimum phase)");
+    EXPECT_EQ (dialog.comboBoxPhaseColumn.getItemText (5), "5: R deg");
+    EXPECT_EQ (dialog.comboBoxFrequencyColumn.getSelectedId(), 0);
+    EXPECT_EQ (dialog.comboBoxPhaseColumn.getSelectedId(), DialogImportSetup::noPhaseColumnId);
+    EXPECT_EQ (dialog.labelFileSummary.getText(),
+               "The lines have 5 columns separated by commas (f, L dB, L deg, R dB, R deg): choose the frequency, "
+               "magnitude and phase columns in the import setup.");
+
+    dialog.comboBoxFrequencyColumn.setSelectedId (1, juce::sendNotificationSync);
+    dialog.comboBoxMagnitudeColumn.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (d.settings.columns, (ColumnChoice { 1, 4, 0 }));
+    EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isEnabled());
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.getToggleState());
+
+    dialog.comboBoxPhaseColumn.setSelectedId (5, juce::sendNotificationSync);
+    EXPECT_EQ (d.settings.columns, (ColumnChoice { 1, 4, 5 }));
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.isEnabled());
+    EXPECT_FALSE (dialog.toggleButtonMinimumPhase.getToggleState());
+    EXPECT_EQ (dialog.labelFileSummary.getText(),
+               "Found 5 columns separated by commas, 2 data lines.\nFrequency: 1: f\nMagnitude: 4: R dB\nPhase: 5: R deg");
+
+    // A delimiter under which the file has three columns or fewer drops the choice.
+    dialog.labelDelimiter.setText ("\\t", juce::sendNotificationSync);
+    EXPECT_FALSE (d.columnsShown());
+    EXPECT_EQ (d.settings.columns, ColumnChoice());
+}
+
+TEST (DialogImportSetup, AnImpulseResponseNeedsNoUnitsAndNoDelimiter)
+{
+    ImportSettings settings;
+    MeasurementSource source;
+    source.impulseResponse = ImpulseResponse { 48000.0, std::vector<double> (4800, 0.0), 2, 24, false };
+    DialogImportSetup dialog (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter, &settings.targetLevel,
+                              &settings.importAsMinimumPhase);
+    dialog.showPreview (measurementPreview (source), &settings.columns);
+
+    EXPECT_EQ (dialog.labelFileSummary.getText(),
+               "WAV impulse response: 48000 Hz, 24-bit, 2 channels (the first is read), 4800 samples (100.0 ms).");
+    EXPECT_FALSE (dialog.comboBoxMagnitudeUnits.isEnabled());
+    EXPECT_FALSE (dialog.comboBoxPhaseUnits.isEnabled());
+    EXPECT_FALSE (dialog.labelDelimiter.isEnabled());
+    EXPECT_TRUE (dialog.toggleButtonMinimumPhase.isEnabled());
+    EXPECT_TRUE (dialog.sliderTargetLevel.isEnabled());
+    EXPECT_FALSE (dialog.comboBoxFrequencyColumn.isVisible());
 }
 
 } // namespace

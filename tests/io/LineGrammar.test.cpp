@@ -58,53 +58,124 @@ TEST (DecodeDelimiter, TurnsTheThreeEscapesIntoCharacters)
         EXPECT_EQ (decodeDelimiter (typed), juce::String (decoded)) << typed;
 }
 
-TEST (DataLine, SplitsAtEveryBreakCharacterIntoExactlyThreeNumbers)
+struct LineCase
 {
-    struct Case
-    {
-        const char* what;
-        const char* line;
-        const char* delimiter;
-        bool accepted;
-        DataLine values;
-    };
-    const Case cases[] = {
-        { "tab", "1000\t80\t90", "\t", true, { 1000, 80, 90 } },
-        { "comma", "1000,80,90", ",", true, { 1000, 80, 90 } },
-        { "blanks after the commas", "1000, 80, 90", ",", true, { 1000, 80, 90 } },
-        { "blank before a comma", "1000 ,80,90", ",", false, {} },
-        { "comma plus blank splits at both", "1000, 80, 90", ", ", false, {} },
-        { "comma plus blank, commas only", "1000,80,90", ", ", true, { 1000, 80, 90 } },
-        { "trailing delimiter", "1000\t80\t90\t", "\t", false, {} },
-        { "doubled delimiter", "1000\t\t80\t90", "\t", false, {} },
-        { "leading blank", " 1000\t80\t90", "\t", true, { 1000, 80, 90 } },
-        { "blank before the tab", "1000 \t80\t90", "\t", false, {} },
-        { "header", "Freq(Hz)\tSPL(dB)\tPhase(degrees)", "\t", false, {} },
-        { "comment", "* Smoothing: none", "\t", false, {} },
-        { "two columns", "1000\t80", "\t", false, {} },
-        { "four columns", "1000\t80\t90\t1", "\t", false, {} },
-        { "empty line", "", "\t", false, {} },
-        { "decimal comma", "1000\t80,5\t90", "\t", false, {} },
-        { "not a number", "1000\t80\tnan", "\t", false, {} },
-        { "other delimiter", "1000;80;90", "\t", false, {} },
-        { "semicolon", "1000;-80.5;-1e2", ";", true, { 1000, -80.5, -100 } },
-        { "non-ASCII delimiter", "1000\xc2\xb0" "80\xc2\xb0" "90", "\xc2\xb0", true, { 1000, 80, 90 } },
-        { "empty tokens read as 0", "\t\t", "\t", true, { 0, 0, 0 } },
-        { "no delimiter at all", "1000\t80\t90", "", false, {} },
-    };
+    const char* what;
+    const char* line;
+    bool accepted;
+    std::vector<double> values;
+};
 
+// Reads every case's line with the delimiter and checks the outcome.
+void expectLines (const Delimiter& delimiter, std::initializer_list<LineCase> cases, const char* kind)
+{
+    std::vector<double> values;
+    std::vector<const char*> scratch;
     for (const auto& c : cases)
     {
         const std::string line (c.line);
-        DataLine values { -1, -1, -1 };
-        const bool accepted = readDataLine (line.data(), line.data() + line.size(),
-                                            Delimiter (juce::String::fromUTF8 (c.delimiter)), values);
-        EXPECT_EQ (accepted, c.accepted) << c.what;
+        values.assign (5, -1.0);
+        const bool accepted = readDataLine (line.data(), line.data() + line.size(), delimiter, values, scratch);
+        EXPECT_EQ (accepted, c.accepted) << kind << ": " << c.what;
         if (accepted && c.accepted)
         {
-            EXPECT_EQ (values, c.values) << c.what;
+            EXPECT_EQ (values, c.values) << kind << ": " << c.what;
         }
     }
+}
+
+TEST (DataLine, ATypedDelimiterSplitsAtEveryOneOfItsCharacters)
+{
+    const auto typed = [] (const char* text) { return Delimiter::typed (juce::String::fromUTF8 (text)); };
+
+    expectLines (typed ("\t"), {
+        { "tab", "1000\t80\t90", true, { 1000, 80, 90 } },
+        { "leading blank", " 1000\t80\t90", true, { 1000, 80, 90 } },
+        { "blank before the tab", "1000 \t80\t90", false, {} },
+        { "one delimiter at the end is ignored", "1000\t80\t90\t", true, { 1000, 80, 90 } },
+        { "so is one followed by blanks", "1000\t80\t ", true, { 1000, 80 } },
+        { "two at the end make an empty field", "1000\t80\t90\t\t", false, {} },
+        { "doubled delimiter", "1000\t\t80\t90", false, {} },
+        { "delimiter in front", "\t1000\t80", false, {} },
+        { "empty fields are never read as 0", "\t\t", false, {} },
+        { "a field of blanks is empty", "1000\t \t90", false, {} },
+        { "two columns and a trailing tab", "20\t-0.5\t", true, { 20, -0.5 } },
+        { "two columns", "1000\t80", true, { 1000, 80 } },
+        { "four columns", "1000\t80\t90\t1", true, { 1000, 80, 90, 1 } },
+        { "one number is no data line", "1000", false, {} },
+        { "header", "Freq(Hz)\tSPL(dB)\tPhase(degrees)", false, {} },
+        { "comment", "* Smoothing: none", false, {} },
+        { "empty line", "", false, {} },
+        { "decimal comma", "1000\t80,5\t90", false, {} },
+        { "not a number", "1000\t80\tnan", false, {} },
+        { "other delimiter", "1000;80;90", false, {} },
+    }, "tab");
+
+    expectLines (typed (","), {
+        { "comma", "1000,80,90", true, { 1000, 80, 90 } },
+        { "blanks after the commas", "1000, 80, 90", true, { 1000, 80, 90 } },
+        { "blank before a comma", "1000 ,80,90", false, {} },
+    }, "comma");
+
+    expectLines (typed (", "), {
+        { "comma plus blank splits at both", "1000, 80, 90", false, {} },
+        { "two columns with comma and blank never shift", "20.38, 53.09", false, {} },
+        { "commas only", "1000,80,90", true, { 1000, 80, 90 } },
+    }, "comma and blank");
+
+    expectLines (typed (";"), { { "semicolon", "1000;-80.5;-1e2", true, { 1000, -80.5, -100 } } }, "semicolon");
+    expectLines (typed ("\xc2\xb0"), { { "non-ASCII delimiter", "1000\xc2\xb0" "80\xc2\xb0" "90", true, { 1000, 80, 90 } } }, "degree sign");
+    expectLines (typed (""), { { "no delimiter at all", "1000\t80\t90", false, {} } }, "nothing");
+}
+
+TEST (DataLine, TheAutomaticSeparatorsIgnoreTheBlanksAroundThem)
+{
+    expectLines (Delimiter::of (Delimiter::Kind::tab), {
+        { "tab", "1000\t80\t90", true, { 1000, 80, 90 } },
+        { "blanks around the tabs", " 1000 \t 80\t90  ", true, { 1000, 80, 90 } },
+        { "two columns and a trailing tab", "20\t-0.5\t", true, { 20, -0.5 } },
+        { "empty field", "1000\t\t90", false, {} },
+        { "blanks only", "1000 80 90", false, {} },
+    }, "tab");
+
+    expectLines (Delimiter::of (Delimiter::Kind::blanks), {
+        { "padded columns", "   20.000     85.120    -12.300   ", true, { 20, 85.12, -12.3 } },
+        { "single spaces", "20 85.1 -12.3", true, { 20, 85.1, -12.3 } },
+        { "spaces and tabs", "20\t  85.1 \t -12.3\t", true, { 20, 85.1, -12.3 } },
+        { "decimal comma", "20,5 3", false, {} },
+        { "blank line", "   \t ", false, {} },
+    }, "blanks");
+
+    expectLines (Delimiter::of (Delimiter::Kind::comma), {
+        { "comma and blank", "20.38, 53.09", true, { 20.38, 53.09 } },
+        { "blanks on both sides", "100 ,3 , 0", true, { 100, 3, 0 } },
+        { "one comma at the end", "1,2,", true, { 1, 2 } },
+        { "two commas at the end", "1,2,,", false, {} },
+        { "empty field", "1,,3", false, {} },
+        { "blank field", "1, ,3", false, {} },
+        { "semicolons", "1;2", false, {} },
+    }, "comma");
+
+    expectLines (Delimiter::of (Delimiter::Kind::semicolon), {
+        { "semicolon and blanks", "1000; -80.5 ;90", true, { 1000, -80.5, 90 } },
+        { "one at the end", "1;2;", true, { 1, 2 } },
+        { "empty field", "1;;2", false, {} },
+    }, "semicolon");
+}
+
+TEST (DataLine, DelimitersAreDescribedAsTheUserKnowsThem)
+{
+    EXPECT_EQ (Delimiter::of (Delimiter::Kind::tab).describe(), "tabs");
+    EXPECT_EQ (Delimiter::of (Delimiter::Kind::blanks).describe(), "spaces");
+    EXPECT_EQ (Delimiter::of (Delimiter::Kind::comma).describe(), "commas");
+    EXPECT_EQ (Delimiter::of (Delimiter::Kind::semicolon).describe(), "semicolons");
+    EXPECT_EQ (Delimiter::typed (", ").describe(), "\", \"");
+    EXPECT_EQ (Delimiter::typed (decodeDelimiter ("\\t")).describe(), "\"\\t\"");
+
+    for (const auto* automatic : { "auto", "AUTO", "" })
+        EXPECT_TRUE (isAutomaticDelimiter (automatic)) << automatic;
+    for (const auto* typed : { " ", "\\t", "auto ", "a" })
+        EXPECT_FALSE (isAutomaticDelimiter (typed)) << typed;
 }
 
 TEST (DataLine, LineEndsNeverReachTheTokens)
@@ -113,11 +184,18 @@ TEST (DataLine, LineEndsNeverReachTheTokens)
     const std::string text ("Freq\tdB\tdeg\r\n1\t2\t3\r\n4\t5\t6\r7\t8\t9\n\n10\t11\t12\r\r");
     const std::string withZero = text + std::string ("13\t14\t15\0" "16\t17\t18", 17);
 
-    std::vector<DataLine> lines;
-    forEachDataLine (withZero.data(), withZero.size(), Delimiter ("\t"), [&] (const DataLine& l) { lines.push_back (l); });
+    std::vector<std::vector<double>> lines;
+    std::vector<int> numbers;
+    forEachDataLine (withZero.data(), withZero.size(), Delimiter::typed ("\t"), 3, [&] (int number, const std::vector<double>& l)
+    {
+        numbers.push_back (number);
+        lines.push_back (l);
+    });
 
-    const std::vector<DataLine> expected { { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 }, { 10, 11, 12 }, { 13, 14, 15 }, { 16, 17, 18 } };
+    const std::vector<std::vector<double>> expected { { 1, 2, 3 }, { 4, 5, 6 }, { 7, 8, 9 }, { 10, 11, 12 }, { 13, 14, 15 }, { 16, 17, 18 } };
     EXPECT_EQ (lines, expected);
+    // Numbered as an editor numbers them: CR LF is one line end.
+    EXPECT_EQ (numbers, (std::vector<int> { 2, 3, 4, 6, 8, 9 }));
 }
 
 } // namespace

@@ -42,8 +42,9 @@ TEST (MeasurementImport, ReadsTheLineGrammarAndPadsTheRange)
           { 0, 1000, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "comma plus blank splits at blanks too", "1000, 80, 90\n1500,80,90\n2000,60,-45\n", ", ", 2, 1,
           { 0, 1500, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
-        { "trailing delimiter skips the line", "1000\t80\t90\t\n1500\t80\t90\n2000\t60\t-45\n", "\\t", 2, 1,
-          { 0, 1500, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
+        { "one delimiter at the end is ignored", "1000\t80\t90\t\n1500\t80\t90\n2000\t60\t-45\n", "\\t", 2, 1,
+          { 0, 1000, 1500, 2000, above1, above2 }, { 0, 1e4, 1e4, 1e3, 1e3, 1e3 },
+          { 0, pi / 2, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "doubled delimiter skips the line", "1000\t\t80\t90\n1500\t80\t90\n2000\t60\t-45\n", "\\t", 2, 1,
           { 0, 1500, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "leading blank accepted, blank before the tab not", " 1000\t80\t90\n1500 \t70\t0\n2000\t60\t-45\n", "\\t", 2, 1,
@@ -63,8 +64,14 @@ TEST (MeasurementImport, ReadsTheLineGrammarAndPadsTheRange)
 
     for (const auto& c : cases)
     {
-        const auto points = parseMeasurement (c.text.data(), c.text.size(), decodeDelimiter (c.delimiter),
-                                              c.magnitudeUnit, c.phaseUnit, 48000.0, 4096);
+        auto settings = ImportSettings::forMeasurement();
+        settings.delimiter = c.delimiter;
+        settings.magnitudeUnit = c.magnitudeUnit;
+        settings.phaseUnit = c.phaseUnit;
+        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
+        ASSERT_TRUE (parsed.ok()) << c.what << ": " << parsed.failure().text;
+        const auto& points = parsed.value();
+        EXPECT_TRUE (points.hasPhase) << c.what;
         ASSERT_EQ (points.fi.size(), c.fi.size()) << c.what;
         for (std::size_t i = 0; i < c.fi.size(); ++i)
         {
@@ -105,21 +112,24 @@ TEST (MeasurementImport, StoresTheMeasurementAndResamplesIt)
 TEST (MeasurementImport, RefusedFilesLeaveTheDesignAsItWas)
 {
     ScratchFolder scratch;
-    const auto oneLine = scratch.write ("one.txt", std::string ("* header\n1000\t80\t90\n"));
     const auto commas = scratch.write ("commas.csv", std::string ("1000,80,90\n2000,60,-45\n"));
+    const auto repeated = scratch.write ("repeated.txt", std::string ("20\t80\t0\n20\t81\t0\n"));
     const auto device = test::makeUnopenableFile (scratch.file ("device"));
 
     const struct
     {
         juce::String path;
+        const char* delimiter;
         const char* text;
     } cases[] = {
-        { "", "File does not exist" },
-        { scratch.file ("missing.txt").getFullPathName(), "File does not exist" },
-        { scratch.folder.getFullPathName(), "File does not exist" },
-        { device.getFullPathName(), "Failed to open." },
-        { oneLine.getFullPathName(), "No data found. Check the delimiter and the units." },
-        { commas.getFullPathName(), "No data found. Check the delimiter and the units." },
+        { "", "auto", "File does not exist" },
+        { scratch.file ("missing.txt").getFullPathName(), "auto", "File does not exist" },
+        { scratch.folder.getFullPathName(), "auto", "File does not exist" },
+        { device.getFullPathName(), "auto", "Failed to open." },
+        { commas.getFullPathName(), "\\t",
+          "No data found with the delimiter \"\\t\": the lines have 3 columns separated by commas. Set the delimiter to auto." },
+        { repeated.getFullPathName(), "auto",
+          "Line 2: the frequency 20 Hz does not rise above the 20 Hz before it. The frequencies must rise from line to line." },
     };
 
     for (const auto& c : cases)
@@ -133,7 +143,9 @@ TEST (MeasurementImport, RefusedFilesLeaveTheDesignAsItWas)
         design.inputData.refLevel = 75.0;
         const DesignDocument before = design;
 
-        const auto failure = importMeasurementFile (design, c.path, ImportSettings::forMeasurement());
+        auto settings = ImportSettings::forMeasurement();
+        settings.delimiter = c.delimiter;
+        const auto failure = importMeasurementFile (design, c.path, settings);
         ASSERT_TRUE (failure.has_value()) << c.path;
         EXPECT_EQ (failure->title, "Importing File");
         EXPECT_EQ (failure->text, c.text) << c.path;
@@ -192,6 +204,186 @@ TEST (MeasurementImport, TheRealMeasurementKeepsEveryPointInFileOrder)
     EXPECT_DOUBLE_EQ (design.inputData.mag_i[1], std::pow (10.0, -53.7125585729 / 20.0));
     EXPECT_DOUBLE_EQ (design.inputData.phi_i[1], -344.472452816 * 2.0 * pi / 360.0);
     EXPECT_EQ (fi[4411], above1);
+}
+
+// One point as the file gives it: Hz, dB, degrees.
+struct FilePoint
+{
+    double f, dB, degrees;
+};
+
+struct FormCase
+{
+    const char* what;
+    std::string text;
+    const char* delimiter;     // as typed
+    ColumnChoice columns;
+    std::vector<FilePoint> points;
+    bool hasPhase;
+};
+
+// Every form below starts above 0 Hz and ends below fs/2, so it gets the point
+// at 0 Hz in front and the two points above fs/2 behind its own.
+void expectImportedAs (const FormCase& c)
+{
+    auto settings = ImportSettings::forMeasurement();
+    settings.delimiter = c.delimiter;
+    settings.columns = c.columns;
+    const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
+    ASSERT_TRUE (parsed.ok()) << c.what << ": " << parsed.failure().text;
+
+    const auto& points = parsed.value();
+    EXPECT_EQ (points.hasPhase, c.hasPhase) << c.what;
+    EXPECT_EQ (points.dataLines, c.points.size()) << c.what;
+    ASSERT_EQ (points.fi.size(), c.points.size() + 3) << c.what;
+    EXPECT_EQ (points.fi.front(), 0.0) << c.what;
+    for (std::size_t i = 0; i < c.points.size(); ++i)
+    {
+        const auto& p = c.points[i];
+        EXPECT_EQ (points.fi[i + 1], p.f) << c.what << " point " << i;
+        EXPECT_NEAR (points.mag_i[i + 1], std::pow (10.0, p.dB / 20.0), 1e-12) << c.what << " point " << i;
+        EXPECT_NEAR (points.phi_i[i + 1], p.degrees * pi / 180.0, 1e-12) << c.what << " point " << i;
+    }
+}
+
+TEST (MeasurementImport, TheFormsOfMeasurementFilesImportToTheirNumbers)
+{
+    const FormCase cases[] = {
+        { "FRD with * comments, spaces",
+          "* Freq(Hz) SPL(dB) Phase(degrees)\n* Smoothing: 1/48 octave\n10.000 78.21 -14.5\n20.000 80.02 -25.25\n40.000 81.5 -40\n",
+          "auto", {}, { { 10, 78.21, -14.5 }, { 20, 80.02, -25.25 }, { 40, 81.5, -40 } }, true },
+        { "export with * header, tabs, CR LF",
+          "* Measurement data measured by a program\r\n*\r\nFreq(Hz)\tSPL(dB)\tPhase(degrees)\r\n20.000000\t65.8619\t129.7521\r\n"
+          "20.144928\t65.9857\t129.3755\r\n",
+          "auto", {}, { { 20, 65.8619, 129.7521 }, { 20.144928, 65.9857, 129.3755 } }, true },
+        { "calibration file: quoted first line, magnitude only",
+          "\"Sens Factor =-1.5dB, SERNO: 7001234\"\n20.00\t-2.10\n40.00\t-1.00\n1000.00\t0.00\n",
+          "auto", {}, { { 20, -2.1, 0 }, { 40, -1, 0 }, { 1000, 0, 0 } }, false },
+        { "padded columns", "   Freq      SPL     Phase\n   20.000    85.120   -12.300   \n  100.000    86.000  -120.000   \n",
+          "auto", {}, { { 20, 85.12, -12.3 }, { 100, 86, -120 } }, true },
+        { "single spaces", "20 85.1 -12.3\n25 85.3 -14\n31.5 85.5 -17.2\n",
+          "auto", {}, { { 20, 85.1, -12.3 }, { 25, 85.3, -14 }, { 31.5, 85.5, -17.2 } }, true },
+        { "comma and blank, two columns", "Frequency (Hz), SPL (dB)\n20.38, 53.09\n25.10, 54.60\n",
+          "auto", {}, { { 20.38, 53.09, 0 }, { 25.1, 54.6, 0 } }, false },
+        { "two columns with trailing tabs, typed tab: the last line without one counts too",
+          "20\t-0.5\t\n40\t-0.25\t\n80\t0\n", "\\t", {}, { { 20, -0.5, 0 }, { 40, -0.25, 0 }, { 80, 0, 0 } }, false },
+        { "the same, automatic", "20\t-0.5\t\n40\t-0.25\t\n80\t0\n",
+          "auto", {}, { { 20, -0.5, 0 }, { 40, -0.25, 0 }, { 80, 0, 0 } }, false },
+        { "semicolons with a header", "Frequency [Hz];Level [dB]\n100;-3.5\n1000; 0\n10000 ;-6\n",
+          "auto", {}, { { 100, -3.5, 0 }, { 1000, 0, 0 }, { 10000, -6, 0 } }, false },
+        { "lines of another count are skipped", "20\t80\t10\n40\t81\t20\n* average\n1000\t80\n80\t82\t30\n",
+          "auto", {}, { { 20, 80, 10 }, { 40, 81, 20 }, { 80, 82, 30 } }, true },
+        { "one data line", "* one point\n1000\t80\t90\n", "auto", {}, { { 1000, 80, 90 } }, true },
+        { "four columns, chosen 1, 2, 3", "Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n",
+          "auto", { 1, 2, 3 }, { { 20, 80, 10 }, { 40, 81, 20 } }, true },
+        { "eight columns, chosen 1, 4, 5",
+          "f,L dB,L deg,R dB,R deg,C dB,C deg,coh\n20,1,2,3,4,5,6,1\n40,11,12,13,14,15,16,1\n",
+          "auto", { 1, 4, 5 }, { { 20, 3, 4 }, { 40, 13, 14 } }, true },
+        { "eight columns, magnitude only from column 6",
+          "f,L dB,L deg,R dB,R deg,C dB,C deg,coh\n20,1,2,3,4,5,6,1\n40,11,12,13,14,15,16,1\n",
+          "auto", { 1, 6, 0 }, { { 20, 5, 0 }, { 40, 15, 0 } }, false },
+        { "columns in another order", "SPL;Hz;deg\n80;20;10\n81;40;20\n", "auto", { 2, 1, 3 },
+          { { 20, 80, 10 }, { 40, 81, 20 } }, true },
+    };
+
+    for (const auto& c : cases)
+        expectImportedAs (c);
+}
+
+TEST (MeasurementImport, RefusedTextsSayWhatTheyHold)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* delimiter;
+        ColumnChoice columns;
+        const char* message;
+    } cases[] = {
+        { "no numbers", "Frequency\tLevel\nnone\n", "auto", {},
+          "No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
+          "The decimal separator is a point." },
+        { "decimal commas", "20,5 1,5\n40,5 2,5\n", "auto", {},
+          "No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
+          "The decimal separator is a point." },
+        { "typed tab, spaces in the file", "20 85.1 -12.3\n25 85.3 -14\n", "\\t", {},
+          "No data found with the delimiter \"\\t\": the lines have 3 columns separated by spaces. Set the delimiter to auto." },
+        { "typed comma and blank, two columns: never a shifted magnitude", "20.38, 53.09\n25.10, 54.60\n", ", ", {},
+          "No data found with the delimiter \", \": the lines have 2 columns separated by commas. Set the delimiter to auto." },
+        { "typed semicolon, nothing numeric", "a;b\n", ";", {},
+          "No data found: no line holds two or more numbers separated by \";\". The decimal separator is a point." },
+        { "four columns without a choice", "Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n", "auto", {},
+          "The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): choose the frequency, magnitude "
+          "and phase columns in the import setup." },
+        { "eight columns without a header", "20,1,2,3,4,5,6,1\n40,11,12,13,14,15,16,1\n", "auto", {},
+          "The lines have 8 columns separated by commas: choose the frequency, magnitude and phase columns in the import setup." },
+        { "a column beyond the file", "20\t80\t10\t0.9\n", "auto", { 1, 2, 5 },
+          "The lines have 4 columns separated by tabs: there is no column 5." },
+        { "one column twice", "20\t80\t10\t0.9\n", "auto", { 1, 1, 0 },
+          "Choose a different column for each of frequency, magnitude and phase." },
+        { "a repeated frequency", "Freq\tSPL\tPhase\n20\t80\t0\n20.1\t80\t0\n20.1\t81\t0\n30\t80\t0\n", "auto", {},
+          "Line 4: the frequency 20.1 Hz does not rise above the 20.1 Hz before it. The frequencies must rise from line to line." },
+        { "a falling frequency", "20\t80\t0\n* note\n10\t80\t0\n", "auto", {},
+          "Line 3: the frequency 10 Hz does not rise above the 20 Hz before it. The frequencies must rise from line to line." },
+        { "a level beyond the range of a double", "20\t80\t0\n100\t7000\t0\n", "auto", {},
+          "Line 2: the magnitude 7000 is out of range." },
+        { "a phase beyond the range of a double", "100\t0\t1e308\n", "auto", {}, "Line 1: the phase 1e+308 is out of range." },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto settings = ImportSettings::forMeasurement();
+        settings.delimiter = c.delimiter;
+        settings.columns = c.columns;
+        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
+        ASSERT_FALSE (parsed.ok()) << c.what;
+        EXPECT_EQ (parsed.failure().title, "Importing File") << c.what;
+        EXPECT_EQ (parsed.failure().text, c.message) << c.what;
+    }
+}
+
+TEST (MeasurementImport, AMagnitudeOnlyFileIsImportedAsMinimumPhase)
+{
+    ScratchFolder scratch;
+    const auto magnitude = scratch.write ("magnitude.txt", std::string ("20 70\n200 84\n2000 86\n8000 83\n20000 75\n"));
+    const auto zeroPhase = scratch.write ("zero-phase.txt", std::string ("20 70 0\n200 84 0\n2000 86 0\n8000 83 0\n20000 75 0\n"));
+
+    DesignDocument fromMagnitude, fromZeroPhase;
+    auto settings = ImportSettings::forMeasurement();
+    ASSERT_FALSE (importMeasurementFile (fromMagnitude, magnitude.getFullPathName(), settings));
+    settings.importAsMinimumPhase = true;
+    ASSERT_FALSE (importMeasurementFile (fromZeroPhase, zeroPhase.getFullPathName(), settings));
+
+    // Stored as the project keeps it: phase 0 and the minimum-phase flag.
+    const auto& in = fromMagnitude.inputData;
+    EXPECT_TRUE (in.minimumPhase);
+    EXPECT_EQ (in.phi_i, Matrix (1, 8, 0.0));
+    EXPECT_EQ (in.mag_i, fromZeroPhase.inputData.mag_i);
+    EXPECT_EQ (in.impulseResponse, fromZeroPhase.inputData.impulseResponse);
+
+    // Its response has a phase of its own: that of the minimum phase.
+    recalculate (fromMagnitude);
+    const auto& spectrum = fromMagnitude.inputData.spectrum;
+    const std::size_t k1000 = 1000 * 4096 / 48000;
+    EXPECT_GT (std::abs (std::arg (spectrum[k1000 / 10])), 0.05);
+}
+
+TEST (MeasurementImport, OneDataLineDesignsAFilter)
+{
+    for (const auto* text : { "* single point\n1000\t80\t90\n", "0\t80\t0\n", "30000 75 10\n" })
+    {
+        ScratchFolder scratch;
+        const auto file = scratch.write ("one.txt", std::string (text));
+        DesignDocument design;
+        ASSERT_FALSE (importMeasurementFile (design, file.getFullPathName(), ImportSettings::forMeasurement())) << text;
+        EXPECT_GE (design.inputData.fi.size(), 2u) << text;
+
+        design.targetResponse.targetMagnitude = 2;
+        design.targetResponse.targetPhase = 2;
+        recalculate (design);
+        for (const double c : design.filterResponse.coefficients)
+            ASSERT_TRUE (std::isfinite (c)) << text;
+    }
 }
 
 } // namespace

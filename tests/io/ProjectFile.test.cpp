@@ -3,6 +3,7 @@
 #include "design/Recalculate.h"
 #include "io/CoefficientFile.h"
 #include "io/MeasurementImport.h"
+#include "io/ResampleMeasurement.h"
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,14 @@ TEST (ProjectFile, VersionNumbers)
     };
     for (const auto& [text, number] : cases)
         EXPECT_EQ (ProjectFile::versionNumber (text), number) << text;
+}
+
+// The version a project file is written with is the one the program accepts
+// as its own: a file it saves never counts as newer than itself.
+TEST (ProjectFile, WrittenVersionIsTheProgramsOwnNumber)
+{
+    EXPECT_EQ (ProjectFile::versionNumber (ProjectFile::version), DesignDocument::currentVersionNumber);
+    EXPECT_TRUE (ProjectFile::toText (DesignDocument()).contains ("\"Kelvo Version\": \"" KELVO_VERSION_STRING "\""));
 }
 
 juce::String projectWithVersion (const juce::String& versionJson)
@@ -277,25 +286,93 @@ TEST (ProjectFile, MissingKeysBecomeZeroAndLoadedValuesAreClampedToTheLength)
     EXPECT_EQ (design.inputData.fi, Matrix());
 }
 
+// A measurement of one point cannot be interpolated: it loads as a flat,
+// zero-phase input, with its time origin where resampling the same document
+// puts it (a change of fs or IR length must not move it by half a buffer).
 TEST (ProjectFile, ASinglePointMeasurementLoadsFlatAtTheLoadedLength)
 {
     for (const char* fileName : { "", "/m.frd" })
     {
-        DesignDocument design;
-        const auto text = project (", \"fs\": 48000, \"NFFT\": 8192",
-                                   "\"refLevel\": 80, \"fileName\": \"" + juce::String (fileName)
-                                       + "\", \"fi\": [100], \"mag_i\": [1], \"phi_i\": [0], \"windowLength\": 8192",
-                                   "", "\"windowLength\": 8192, \"filterType\": 1");
-        ASSERT_FALSE (ProjectFile::read (design, text, "/p.firProj").has_value());
-        ASSERT_EQ (design.inputData.impulseResponse.size(), 8192u);
-        EXPECT_EQ (design.inputData.impulseResponse[0], 1.0);
+        for (const bool minimumPhase : { false, true })
+        {
+            SCOPED_TRACE (juce::String (fileName) + (minimumPhase ? " minimum phase" : ""));
+            DesignDocument design;
+            const auto text = project (", \"fs\": 48000, \"NFFT\": 8192",
+                                       "\"refLevel\": 80, \"fileName\": \"" + juce::String (fileName)
+                                           + "\", \"minimumPhase\": " + (minimumPhase ? "true" : "false")
+                                           + ", \"fi\": [100], \"mag_i\": [1], \"phi_i\": [0], \"windowLength\": 8192",
+                                       "", "\"windowLength\": 8192, \"filterType\": 1");
+            ASSERT_FALSE (ProjectFile::read (design, text, "/p.firProj").has_value());
+            ASSERT_EQ (design.inputData.impulseResponse.size(), 8192u);
 
-        recalculate (design);
-        ASSERT_EQ (design.inputData.spectrum.size(), 4097u);
-        for (const auto& s : design.inputData.spectrum)
-            ASSERT_NEAR (std::abs (s), 1e4, 1e-6) << fileName;
-        for (const double c : design.filterResponse.coefficients)
-            ASSERT_TRUE (std::isfinite (c)) << fileName;
+            DesignDocument resampled = design;
+            resampleMeasurement (resampled);
+            EXPECT_EQ (design.inputData.impulseResponse, resampled.inputData.impulseResponse);
+            EXPECT_EQ (design.inputData.resampledResponse, resampled.inputData.resampledResponse);
+
+            recalculate (design);
+            ASSERT_EQ (design.inputData.spectrum.size(), 4097u);
+            for (const auto& s : design.inputData.spectrum)
+            {
+                ASSERT_NEAR (s.real(), 1e4, 1e-6);
+                ASSERT_NEAR (s.imag(), 0.0, 1e-6);
+            }
+            for (const double c : design.filterResponse.coefficients)
+                ASSERT_TRUE (std::isfinite (c));
+
+            recalculate (resampled);
+            EXPECT_TRUE (test::sameBits (design.filterResponse.coefficients, resampled.filterResponse.coefficients));
+        }
+    }
+}
+
+// File names are kept character for character, also outside the 16-bit
+// range; the text on disk is valid UTF-8.
+TEST (ProjectFile, FileNamesKeepEveryCharacter)
+{
+    const char* names[] = {
+        "/music/\xf0\x9f\x8e\xb5 room.frd",                                  // U+1F3B5
+        "/\xf0\x9d\x84\x9e/\xc3\xbc \xe2\x82\xac \xe6\x97\xa5\xe6\x9c\xac.txt", // U+1D11E, BMP letters
+        "/a\tb\x01" "c\x7f \"q\" \\ \xf4\x8f\xbf\xbf.txt",                       // controls, quote, U+10FFFF
+    };
+
+    ScratchFolder scratch;
+    const auto file = scratch.file ("names.firProj");
+    for (const char* name : names)
+    {
+        DesignDocument design;
+        design.inputData.fileName = name;
+        ASSERT_FALSE (ProjectFile::save (design, file).has_value());
+
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (static_cast<const char*> (bytes.getData()),
+                                                            static_cast<int> (bytes.getSize())));
+
+        DesignDocument loaded;
+        ASSERT_FALSE (ProjectFile::load (loaded, file).has_value());
+        EXPECT_EQ (loaded.inputData.fileName, name);
+    }
+}
+
+// JSON writes characters outside the 16-bit range as escaped surrogate pairs;
+// the reader joins them, and a half of a pair that stands alone becomes the
+// replacement character.
+TEST (ProjectFile, EscapedSurrogatePairsReadAsOneCharacter)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "\\ud83c\\udfb5.frd", "\xf0\x9f\x8e\xb5.frd" },
+        { "/\\uD834\\uDD1E/\\u00e9", "/\xf0\x9d\x84\x9e/\xc3\xa9" },
+        { "a\\ud83c.frd", "a\xef\xbf\xbd.frd" },
+        { "\\udfb5", "\xef\xbf\xbd" },
+        { "\\udfb5\\ud83c!", "\xef\xbf\xbd\xef\xbf\xbd!" },
+    };
+    for (const auto& [escaped, expected] : cases)
+    {
+        DesignDocument design;
+        const auto text = project (", \"fs\": 48000, \"NFFT\": 4096", "\"fileName\": \"" + juce::String (escaped) + "\"");
+        ASSERT_FALSE (ProjectFile::read (design, text, "/p.firProj").has_value()) << escaped;
+        EXPECT_EQ (design.inputData.fileName, expected) << escaped;
     }
 }
 

@@ -68,6 +68,46 @@ TEST (TargetCsv, PhaseReaderKeepsColumnsOneAndThreeInDegrees)
     }
 }
 
+TEST (TargetCsv, TheAutomaticDelimiterReadsTheSameFormsAsAMeasurement)
+{
+    const CsvCase cases[] = {
+        { "commas", "f,mag,phase\n100,0,0\n1000,-6,45\n", "auto", 2, { 100, 1000 }, { 0, -6 } },
+        { "semicolons", "f;mag;phase\n100;0;0\n1000;-6;45\n", "auto", 2, { 100, 1000 }, { 0, -6 } },
+        { "tabs", "100\t1\t0\n1000\t-6\t45\n", "", 2, { 100, 1000 }, { 1, -6 } },
+        { "padded spaces", "   100    1.5    0\n  1000   -6.0   45\n", "auto", 2, { 100, 1000 }, { 1.5, -6 } },
+        { "blanks on both sides of a comma", "100 , 3 , 0\n1000 ,-6, 45\n", "auto", 2, { 100, 1000 }, { 3, -6 } },
+        { "one comma at the end", "100,3,0,\n1000,-6,45,\n", "auto", 2, { 100, 1000 }, { 3, -6 } },
+        { "an empty field is never 0", "100,,0\n1000,-6,45\n", "auto", 2, { 1000 }, { -6 } },
+        { "nor with a typed comma", "100,,0\n1000,-6,45\n", ",", 2, { 1000 }, { -6 } },
+        { "two columns still give no points", "100, 0\n1000, -6\n", "auto", 2, Matrix(), Matrix() },
+        { "nor do four", "100;0;0;1\n1000;-6;45;1\n", "auto", 2, Matrix(), Matrix() },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto curve = parseMagnitudeCsv (c.text.data(), c.text.size(), c.delimiter, c.unit);
+        EXPECT_EQ (curve.frequencies, c.frequencies) << c.what;
+        EXPECT_EQ (curve.values, c.values) << c.what;
+    }
+}
+
+TEST (TargetCsv, TheSetupDialogIsToldWhatTheReadersWillTake)
+{
+    const std::pair<std::string, const char*> cases[] = {
+        { "f;mag;phase\n100;0;0\n1000;-6;45\n",
+          "Found 3 columns separated by semicolons.\n2 lines of three numbers: frequency, magnitude and phase." },
+        { "100, 0\n1000, -6\n",
+          "Found 2 columns separated by commas.\nA curve needs lines of three numbers (frequency, magnitude, phase): no point is read." },
+        { "f,mag\n", "No line holds two or more numbers separated by tabs, spaces, commas or semicolons." },
+    };
+    for (const auto& [text, summary] : cases)
+        EXPECT_EQ (describeCsv (text.data(), text.size(), "auto"), summary) << text;
+
+    const std::string commas ("100,0,0\n");
+    EXPECT_EQ (describeCsv (commas.data(), commas.size(), ";"), "No line holds two or more numbers separated by \";\".");
+    EXPECT_EQ (describeCsv (commas.data(), commas.size(), ","), "3 columns separated by \",\".\n1 line of three numbers: frequency, magnitude and phase.");
+}
+
 TEST (TargetCsv, EachReaderReplacesOnlyItsOwnCurve)
 {
     ScratchFolder scratch;

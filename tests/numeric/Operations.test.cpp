@@ -73,6 +73,34 @@ TEST (Construction, ZerosLikeKeepsEmptyShapes)
         EXPECT_EQ (v, Complex {});
 }
 
+// Sizes whose element count overflows 64 bits, or whose byte size cannot be
+// addressed, are allocation failures: never a matrix that reports more
+// elements than it holds, never another exception.
+TEST (Construction, SizesBeyondTheAddressSpaceThrowBadAlloc)
+{
+    constexpr std::size_t p = 1;
+    const struct
+    {
+        std::size_t rows, cols;
+    } sizes[] = {
+        { 1, p << 62 },          // 2^62 doubles: more bytes than addressable
+        { p << 33, p << 31 },    // 2^64 elements: wraps to 0 when multiplied
+        { p << 32, (p << 32) + 1 },
+        { std::numeric_limits<std::size_t>::max(), 2 },
+        { 3, std::numeric_limits<std::size_t>::max() / 2 },
+    };
+
+    for (const auto& s : sizes)
+    {
+        SCOPED_TRACE (std::to_string (s.rows) + " x " + std::to_string (s.cols));
+        EXPECT_THROW (zeros (s.rows, s.cols), std::bad_alloc);
+        EXPECT_THROW (ones (s.rows, s.cols), std::bad_alloc);
+        EXPECT_THROW (Matrix (s.rows, s.cols), std::bad_alloc);
+        EXPECT_THROW (ComplexMatrix (s.rows, s.cols, Complex (1.0, 0.0)), std::bad_alloc);
+        EXPECT_THROW (IndexMatrix (s.rows, s.cols), std::bad_alloc);
+    }
+}
+
 TEST (Construction, LinspaceSpacingAndEnds)
 {
     const auto grid = linspace (0.0, 24000.0, 2049);

@@ -7,9 +7,14 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include "support/TempFolder.h"
@@ -70,6 +75,65 @@ inline juce::File makeUnopenableFile (const juce::File& where)
         return {};
     return where;
 }
+
+// File permissions apply to an ordinary user only. While this object lives the
+// process acts as one: as the user "nobody" (effective user and group, no
+// supplementary groups) when the tests run as root, as itself otherwise.
+// The given folder is handed to that user first, so the user can work in it.
+// available() is false when root cannot give up its rights.
+class OrdinaryUser
+{
+public:
+    explicit OrdinaryUser (const juce::File& ownFolder)
+    {
+        if (::geteuid() != 0)
+        {
+            acting = true;
+            return;
+        }
+
+        const auto* nobody = ::getpwnam ("nobody");
+        const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+
+        groups.resize (static_cast<std::size_t> (std::max (::getgroups (0, nullptr), 0)));
+        groups.resize (static_cast<std::size_t> (std::max (::getgroups (static_cast<int> (groups.size()), groups.data()), 0)));
+        rootGroup = ::getegid();
+
+        if (::chown (ownFolder.getFullPathName().toRawUTF8(), uid, gid) != 0 || ::setgroups (0, nullptr) != 0)
+            return;
+        if (::setegid (gid) != 0 || ::seteuid (uid) != 0)
+        {
+            restore();
+            return;
+        }
+        switched = acting = true;
+    }
+
+    ~OrdinaryUser()
+    {
+        if (switched)
+            restore();
+    }
+
+    OrdinaryUser (const OrdinaryUser&) = delete;
+    OrdinaryUser& operator= (const OrdinaryUser&) = delete;
+
+    bool available() const { return acting; }
+
+private:
+    bool acting = false, switched = false;
+    std::vector<gid_t> groups;
+    gid_t rootGroup = 0;
+
+    void restore()
+    {
+        const bool restored = ::seteuid (0) == 0 && ::setegid (rootGroup) == 0
+                              && ::setgroups (groups.size(), groups.data()) == 0;
+        if (! restored)
+            std::abort(); // later tests would run without root's rights
+    }
+};
 
 // Equal element by element, bit for bit (NaN equals NaN).
 template <typename T>

@@ -22,6 +22,7 @@ struct AskedChooser
     juce::String title, patterns;
     bool save = false;
     bool warnAboutOverwriting = false;
+    juce::File startFolder;
 };
 
 struct RunDialog
@@ -59,15 +60,16 @@ public:
         messages.push_back ({ title, text });
     }
 
-    juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns) override
+    juce::File browseToOpen (const juce::String& title, const juce::String& patterns, const juce::File& start) override
     {
-        choosers.push_back ({ title, patterns, false, false });
+        choosers.push_back ({ title, patterns, false, false, start });
         return nextFile();
     }
 
-    juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns, bool warn) override
+    juce::File browseToSave (const juce::String& title, const juce::String& patterns, const juce::File& start,
+                             bool warn) override
     {
-        choosers.push_back ({ title, patterns, true, warn });
+        choosers.push_back ({ title, patterns, true, warn, start });
         return nextFile();
     }
 

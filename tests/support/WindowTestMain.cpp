@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdlib>
+
 class WindowTestApplication final : public juce::JUCEApplication
 {
 public:
     const juce::String getApplicationName() override { return "kelvo_window_tests"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
+    const juce::String getApplicationVersion() override { return KELVO_VERSION_STRING; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String&) override
@@ -24,7 +26,15 @@ public:
         argv.push_back (nullptr);   // argv[argc], which the flag parser moves along
         ::testing::InitGoogleTest (&argc, argv.data());
 
+        // Programs started by the tests remember their settings in a folder
+        // of this run, never in the user's own.
+        const auto config = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getNonexistentChildFile ("kelvo-window-tests-config", {}, false);
+        config.createDirectory();
+        ::setenv ("XDG_CONFIG_HOME", config.getFullPathName().toRawUTF8(), 1);
+
         setApplicationReturnValue (RUN_ALL_TESTS());
+        config.deleteRecursively();
         quit();
     }
 

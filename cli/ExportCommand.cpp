@@ -1,0 +1,115 @@
+#include "cli/ExportCommand.h"
+
+#include "cli/CommandLine.h"
+#include "design/Recalculate.h"
+#include "io/CoefficientExport.h"
+#include "io/FileAccess.h"
+#include "io/ProjectFile.h"
+#include "io/SafeFileWrite.h"
+#include "io/SampleRateVariants.h"
+
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace kelvo
+{
+
+namespace
+{
+struct ExportRequest
+{
+    juce::String project, destination;
+    std::optional<CoefficientFormat> format;   // absent: the destination's extension decides
+    bool normalise = false;
+    std::vector<double> rates;                 // empty: the project's own rate only
+};
+
+// Reads the arguments into request; a usage problem when they are wrong.
+std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest& request)
+{
+    juce::StringArray positional;
+
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+
+        if (arg == "--format")
+        {
+            request.format = hasValue ? formatNamed (args[++i]) : std::nullopt;
+            if (! request.format)
+                return juce::String ("--format takes text, wav, wav24, wav16, f32 or f64");
+        }
+        else if (arg == "--rates")
+        {
+            const auto rates = hasValue ? parseRates (args[++i]) : std::nullopt;
+            if (! rates)
+                return juce::String ("--rates takes whole numbers of Hz separated by commas, e.g. 44100,48000");
+            request.rates = *rates;
+        }
+        else if (arg == "--normalise")
+        {
+            request.normalise = true;
+        }
+        else if (arg.startsWith ("--"))
+        {
+            return "unknown option " + arg;
+        }
+        else
+        {
+            positional.add (arg);
+        }
+    }
+
+    if (positional.size() != 2)
+        return juce::String ("export needs PROJECT and OUT");
+
+    request.project = positional[0];
+    request.destination = positional[1];
+    if (request.destination == "-" && ! request.rates.empty())
+        return juce::String ("--rates writes files: OUT must be a file name");
+    return std::nullopt;
+}
+
+// Where the encoded filter goes.
+MaybeFailure writeToDestination (const juce::String& destination, const juce::MemoryBlock& bytes)
+{
+    if (destination == "-")
+        return writeToDescriptor (STDOUT_FILENO, bytes.getData(), bytes.getSize(), "Exporting File");
+    return replaceFileContent (fileFromPath (destination), bytes.getData(), bytes.getSize(), "Exporting File");
+}
+} // namespace
+
+int runExportCommand (const juce::StringArray& args)
+{
+    ExportRequest request;
+    if (auto problem = parse (args, request))
+        return cli::usage (*problem);
+
+    DesignDocument design;
+    if (auto failure = ProjectFile::load (design, fileFromPath (request.project)))
+        return cli::report (*failure);
+
+    const ExportOptions options { request.format.value_or (formatForFile (fileFromPath (request.destination))),
+                                  request.normalise };
+
+    if (! request.rates.empty())
+    {
+        if (auto failure = exportForRates (design, request.rates, options, fileFromPath (request.destination)))
+            return cli::report (*failure);
+        return 0;
+    }
+
+    recalculate (design);
+
+    auto bytes = encodeFilter (design.filterResponse.coefficients, design.fs, options);
+    if (! bytes)
+        return cli::report (bytes.failure());
+    if (auto failure = writeToDestination (request.destination, bytes.value()))
+        return cli::report (*failure);
+    return 0;
+}
+
+} // namespace kelvo

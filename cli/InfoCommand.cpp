@@ -1,0 +1,115 @@
+#include "cli/InfoCommand.h"
+
+#include "cli/CommandLine.h"
+#include "design/FilterSummary.h"
+#include "design/Recalculate.h"
+#include "io/FileAccess.h"
+#include "io/ProjectFile.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace kelvo
+{
+
+namespace
+{
+// JSON has no words for the values that are not finite: they are null.
+juce::var number (double v)
+{
+    return std::isfinite (v) ? juce::var (v) : juce::var();
+}
+
+juce::String asJson (const FilterSummary& s)
+{
+    auto* object = new juce::DynamicObject();
+    const juce::var root (object);
+    object->setProperty ("sampleRate", number (s.sampleRate));
+    object->setProperty ("taps", static_cast<juce::int64> (s.taps));
+    object->setProperty ("peakGainDb", number (s.peakGainDb));
+    object->setProperty ("peakGainHz", number (s.peakGainHz));
+    object->setProperty ("dcGainDb", number (s.dcGainDb));
+    object->setProperty ("maxAbsCoefficient", number (s.maxAbsCoefficient));
+    object->setProperty ("peakSample", static_cast<juce::int64> (s.peakSample));
+    object->setProperty ("peakMs", number (s.peakMs));
+    object->setProperty ("minimumPhase", s.minimumPhase);
+    return juce::JSON::toString (root, true) + "\n";
+}
+
+juce::String decibels (double db)
+{
+    if (! std::isfinite (db))
+        return juce::String (db < 0.0 ? "-inf" : "nan") + " dB";
+    return (db > 0.0 ? "+" : "") + juce::String (db, 2) + " dB";
+}
+
+juce::String asText (const FilterSummary& s)
+{
+    juce::String text;
+    text << "Sample rate:         " << juce::String (s.sampleRate, 1) << " Hz\n"
+         << "Taps:                " << juce::String (static_cast<juce::int64> (s.taps)) << "\n"
+         << "Peak gain:           " << decibels (s.peakGainDb) << " at " << juce::String (s.peakGainHz, 1) << " Hz\n"
+         << "Gain at 0 Hz:        " << decibels (s.dcGainDb) << "\n"
+         << "Largest coefficient: " << juce::String (s.maxAbsCoefficient, 6) << " (absolute)\n"
+         << "Its position:        sample " << juce::String (static_cast<juce::int64> (s.peakSample)) << ", "
+         << juce::String (s.peakMs, 2) << " ms\n"
+         << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n";
+    return text;
+}
+
+const char* const infoHelpText =
+    R"(Usage:
+  kelvo-cli info PROJECT [--json]
+
+Opens the project PROJECT the way the program's Open command does, designs
+its filter and prints its summary: the sample rate, the number of taps, the
+peak gain of the frequency response (dB, and the frequency where it occurs,
+on a grid at least four times as dense as the filter is long), the gain at
+0 Hz, the largest absolute coefficient, its position (sample and ms: the
+filter's delay) and whether the filter is designed minimum phase.
+
+  --json   one JSON object with the keys sampleRate, taps, peakGainDb,
+           peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs and
+           minimumPhase; a value that is not a finite number is null
+
+A project that is refused prints the message as "TITLE: TEXT" on standard
+error and exits with 1. Wrong arguments exit with 2.
+)";
+} // namespace
+
+int runInfoCommand (const juce::StringArray& args)
+{
+    juce::StringArray positional;
+    bool json = false;
+
+    for (const auto& arg : args)
+    {
+        if (arg == "--help" || arg == "-h")
+        {
+            std::cout << infoHelpText;
+            return 0;
+        }
+        if (arg == "--json")
+            json = true;
+        else if (arg.startsWith ("--"))
+            return cli::usage ("unknown option " + arg, "kelvo-cli info --help");
+        else
+            positional.add (arg);
+    }
+
+    if (positional.size() != 1)
+        return cli::usage ("info needs PROJECT", "kelvo-cli info --help");
+
+    DesignDocument design;
+    if (auto failure = ProjectFile::load (design, fileFromPath (positional[0])))
+        return cli::report (*failure);
+
+    recalculate (design);
+
+    const auto summary = summariseFilter (design.filterResponse.coefficients, design.fs,
+                                          design.filterResponse.minimumPhase);
+    std::cout << (json ? asJson (summary) : asText (summary));
+    return 0;
+}
+
+} // namespace kelvo

@@ -1,0 +1,214 @@
+#include "io/DialogExportOptions.h"
+
+#include "io/SampleRateVariants.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo
+{
+
+namespace
+{
+constexpr int margin = 12, rowHeight = 24, rowStep = 30, width = 320, buttonGap = 12;
+
+// The files that exist, two to a line under a heading; empty when none.
+juce::String replacedText (const juce::StringArray& existing)
+{
+    if (existing.isEmpty())
+        return {};
+
+    juce::String text ("Replaces existing files:");
+    for (int i = 0; i < existing.size(); ++i)
+        text << (i % 2 == 0 ? "\n" : ", ") << existing[i];
+    return text;
+}
+
+juce::String rateText (double rate)
+{
+    return juce::String (static_cast<juce::int64> (rate)) + " Hz";
+}
+} // namespace
+
+juce::String DialogExportOptions::formatName (CoefficientFormat format)
+{
+    switch (format)
+    {
+        case CoefficientFormat::text:       return "Text, one coefficient per line";
+        case CoefficientFormat::wavFloat32:
+        case CoefficientFormat::wavInt24:
+        case CoefficientFormat::wavInt16:   return "WAV, mono";
+        case CoefficientFormat::rawFloat32: return "Raw 32-bit float, little-endian";
+        case CoefficientFormat::rawFloat64: return "Raw 64-bit float, little-endian";
+    }
+    return {};
+}
+
+juce::String DialogExportOptions::gainText (const FilterSummary& summary)
+{
+    if (! std::isfinite (summary.peakGainDb))
+        return "Peak gain: not a number";
+
+    const juce::String sign (summary.peakGainDb >= 0.0 ? "+" : "");
+    return "Peak gain " + sign + juce::String (summary.peakGainDb, 2) + " dB at "
+           + juce::String (juce::roundToInt (summary.peakGainHz)) + " Hz\nLargest coefficient "
+           + juce::String (summary.maxAbsCoefficient, 4);
+}
+
+DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const FilterSummary& summary,
+                                          std::vector<double>* ratesToEdit, const juce::File& fileToWrite)
+    : options (optionsToEdit), rates (ratesToEdit), file (fileToWrite)
+{
+    const auto add = [this] (juce::Component& child, const char* name)
+    {
+        child.setName (name);
+        addAndMakeVisible (child);
+    };
+
+    add (labelFormat, "labelFormat");
+    styleLabel (labelFormat, "Format: " + formatName (options.format), juce::Justification::centredLeft);
+
+    add (labelBitDepth, "labelBitDepth");
+    styleLabel (labelBitDepth, "Bit Depth", juce::Justification::centredLeft);
+    add (comboBoxBitDepth, "comboBoxBitDepth");
+    comboBoxBitDepth.setJustificationType (juce::Justification::centredLeft);
+    comboBoxBitDepth.addItem ("32-bit float", 32);
+    comboBoxBitDepth.addItem ("24-bit integer", 24);
+    comboBoxBitDepth.addItem ("16-bit integer", 16);
+    comboBoxBitDepth.setSelectedId (isWav (options.format) ? wavBitDepth (options.format) : 32, juce::dontSendNotification);
+    labelBitDepth.setVisible (isWav (options.format));
+    comboBoxBitDepth.setVisible (isWav (options.format));
+
+    add (labelGain, "labelGain");
+    styleLabel (labelGain, gainText (summary), juce::Justification::centredLeft);
+    labelGain.setJustificationType (juce::Justification::topLeft);
+
+    add (toggleNormalise, "toggleNormalise");
+    toggleNormalise.setButtonText ("Normalise to 0 dB peak gain");
+    toggleNormalise.setToggleState (options.normalise, juce::dontSendNotification);
+
+    add (labelRates, "labelRates");
+    styleLabel (labelRates, "Sample Rates", juce::Justification::centredLeft);
+    labelRates.setVisible (rates != nullptr);
+    add (labelReplaces, "labelReplaces");
+    styleLabel (labelReplaces, {}, juce::Justification::centredLeft);
+    labelReplaces.setJustificationType (juce::Justification::topLeft);
+    labelReplaces.setVisible (rates != nullptr);
+    if (rates != nullptr)
+    {
+        for (const double rate : commonSampleRates())
+        {
+            auto toggle = std::make_unique<juce::ToggleButton> (rateText (rate));
+            toggle->setName ("toggleRate" + juce::String (static_cast<juce::int64> (rate)));
+            toggle->setToggleState (std::find (rates->begin(), rates->end(), rate) != rates->end(),
+                                    juce::dontSendNotification);
+            toggle->addListener (this);
+            addAndMakeVisible (*toggle);
+            toggleRates.push_back (std::move (toggle));
+        }
+        collectRates();
+    }
+
+    add (textButtonExport, "textButtonExport");
+    textButtonExport.setButtonText ("Export");
+    textButtonExport.addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
+    colourAsAccent (textButtonExport);
+    add (textButtonCancel, "textButtonCancel");
+    textButtonCancel.setButtonText ("Cancel");
+    textButtonCancel.addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));
+
+    comboBoxBitDepth.addListener (this);
+    toggleNormalise.addListener (this);
+    textButtonExport.addListener (this);
+    textButtonCancel.addListener (this);
+
+    const int rateRows = rates != nullptr ? 4 + static_cast<int> ((toggleRates.size() + 1) / 2) : 0;
+    const int rows = 1 + (isWav (options.format) ? 1 : 0) + 2 + 1 + rateRows + 1;
+    setSize (width, 2 * margin + buttonGap + rows * rowStep - (rowStep - rowHeight));
+}
+
+DialogExportOptions::~DialogExportOptions() = default;
+
+void DialogExportOptions::paint (juce::Graphics& g)
+{
+    g.fillAll (getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId));
+}
+
+void DialogExportOptions::resized()
+{
+    const int inner = getWidth() - 2 * margin;
+    int y = margin;
+    const auto nextRow = [&y] (int rows = 1) { const int top = y; y += rows * rowStep; return top; };
+
+    labelFormat.setBounds (margin, nextRow(), inner, rowHeight);
+    if (comboBoxBitDepth.isVisible())
+    {
+        const int top = nextRow();
+        labelBitDepth.setBounds (margin, top, 90, rowHeight);
+        comboBoxBitDepth.setBounds (margin + 96, top, inner - 96, rowHeight);
+    }
+    labelGain.setBounds (margin, nextRow (2), inner, rowStep + rowHeight);
+    toggleNormalise.setBounds (margin, nextRow(), inner, rowHeight);
+
+    if (rates != nullptr)
+    {
+        labelRates.setBounds (margin, nextRow(), inner, rowHeight);
+        for (std::size_t i = 0; i < toggleRates.size(); i += 2)
+        {
+            const int top = nextRow();
+            toggleRates[i]->setBounds (margin, top, inner / 2, rowHeight);
+            if (i + 1 < toggleRates.size())
+                toggleRates[i + 1]->setBounds (margin + inner / 2, top, inner / 2, rowHeight);
+        }
+        labelReplaces.setBounds (margin, nextRow (3), inner, 2 * rowStep + rowHeight);
+    }
+
+    y += buttonGap;
+    const int top = nextRow();
+    const int buttonWidth = (inner - 8) / 2;
+    textButtonCancel.setBounds (margin, top, buttonWidth, rowHeight);
+    textButtonExport.setBounds (getWidth() - margin - buttonWidth, top, buttonWidth, rowHeight);
+}
+
+void DialogExportOptions::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &comboBoxBitDepth && isWav (options.format))
+        options.format = wavFormatWithBitDepth (comboBoxBitDepth.getSelectedId());
+}
+
+void DialogExportOptions::buttonClicked (juce::Button* button)
+{
+    if (button == &toggleNormalise)
+        options.normalise = toggleNormalise.getToggleState();
+    else if (button == &textButtonExport)
+        closeModalDialog (*this, 1);
+    else if (button == &textButtonCancel)
+        closeModalDialog (*this, 0);
+    else
+        collectRates();
+}
+
+void DialogExportOptions::collectRates()
+{
+    if (rates == nullptr)
+        return;
+
+    rates->clear();
+    juce::StringArray existing;
+    for (std::size_t i = 0; i < toggleRates.size(); ++i)
+    {
+        if (toggleRates[i]->getToggleState())
+        {
+            rates->push_back (commonSampleRates()[i]);
+            if (file != juce::File() && fileForRate (file, rates->back()).exists())
+                existing.add (fileForRate (file, rates->back()).getFileName());
+        }
+    }
+
+    textButtonExport.setEnabled (! rates->empty());
+    labelReplaces.setText (replacedText (existing), juce::dontSendNotification);
+}
+
+} // namespace kelvo

@@ -1,0 +1,65 @@
+// The export step after the file is chosen: the format the file's extension
+// asks for, the bit depth of a WAV file, the filter's gain with the option to
+// normalise it, and for an export at several sample rates the rates to
+// write, with the files among them that already exist. It edits the caller's
+// settings in place; "Export" closes it with 1, "Cancel" with 0.
+#pragma once
+
+#include "design/FilterSummary.h"
+#include "io/CoefficientFormat.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+namespace kelvo
+{
+
+class DialogExportOptions : public juce::Component,
+                            public juce::ComboBox::Listener,
+                            public juce::Button::Listener
+{
+public:
+    // rates may be null: the rate controls are then hidden. Otherwise one
+    // toggle per common sample rate, ticked where *rates holds it; *rates
+    // then lists the ticked rates in ascending order, and the files of the
+    // ticked rates (named after file) that exist are listed as replaced.
+    DialogExportOptions (ExportOptions& options, const FilterSummary& summary, std::vector<double>* rates,
+                         const juce::File& file = {});
+    ~DialogExportOptions() override;
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void comboBoxChanged (juce::ComboBox*) override;
+    void buttonClicked (juce::Button*) override;
+
+    // The name a format is shown with.
+    static juce::String formatName (CoefficientFormat format);
+
+    // What the dialog shows of a filter's gain.
+    static juce::String gainText (const FilterSummary& summary);
+
+    juce::Label labelFormat;
+    juce::Label labelBitDepth;
+    juce::ComboBox comboBoxBitDepth;
+    juce::Label labelGain;
+    juce::ToggleButton toggleNormalise;
+    juce::Label labelRates;
+    std::vector<std::unique_ptr<juce::ToggleButton>> toggleRates;
+    juce::Label labelReplaces;
+    juce::TextButton textButtonExport;
+    juce::TextButton textButtonCancel;
+
+private:
+    ExportOptions& options;
+    std::vector<double>* rates;
+    juce::File file;
+
+    void collectRates();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogExportOptions)
+};
+
+} // namespace kelvo

@@ -1,0 +1,33 @@
+// The points of a measurement as the design stores them, and the padding that
+// makes them cover every frequency of the design's grid.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kelvo
+{
+
+struct MeasurementPoints
+{
+    std::vector<double> fi;      // Hz, in file order, with the padding points
+    std::vector<double> mag_i;   // linear
+    std::vector<double> phi_i;   // radians
+    std::size_t dataLines = 0;   // data lines (or spectrum bins) read
+    bool hasPhase = true;        // false: the file gives only the magnitude
+
+    void add (double f, double magnitude, double phase)
+    {
+        fi.push_back (f);
+        mag_i.push_back (magnitude);
+        phi_i.push_back (phase);
+    }
+};
+
+// A point at 0 Hz (magnitude 0, phase 0) in front of points that start above
+// 0 Hz, and two points at fs/2 + fs/nfft and fs/2 + 2 fs/nfft carrying the
+// last magnitude and phase behind points that end below fs/2.
+void padToTheGrid (MeasurementPoints& points, double fs, std::uint64_t nfft);
+
+} // namespace kelvo

@@ -1,0 +1,20 @@
+// A filter as a mono WAV file at its sample rate, written by JUCE's WAV
+// writer. Kept apart from the other writers: it needs juce_audio_formats.
+#pragma once
+
+#include "io/Failure.h"
+#include "numeric/Matrix.h"
+
+#include <juce_core/juce_core.h>
+
+namespace kelvo
+{
+
+// The bytes of a WAV file holding the coefficients, 32-bit float or 24- or
+// 16-bit integer. Integer samples are the coefficients times 2^(bits - 1),
+// rounded to the nearest and kept within the integer range, whose top is one
+// step below +1; the caller refuses filters beyond full scale before. Fails only when the writer
+// cannot be made for these settings.
+Result<juce::MemoryBlock> wavCoefficientBytes (const Matrix& coefficients, double sampleRate, int bitsPerSample);
+
+} // namespace kelvo
