@@ -3,7 +3,7 @@
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/TargetResponse.h"
-#include "userfilter/UserFilter.h"
+#include "design/UserFilterResponse.h"
 
 namespace kelvo
 {

@@ -3,7 +3,7 @@
 // the scheme in force.
 #include "app/CommandIDs.h"
 #include "MainComponentFixture.h"
-#include "PaintedImage.h"
+#include "support/PaintedImage.h"
 
 #include <gtest/gtest.h>
 
