@@ -380,10 +380,10 @@ TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
     Panel p;
     FigureGridComponent& panel = p.grid;
 
-    auto largestJump = [] (const Matrix& p) {
+    auto largestJump = [] (const Matrix& phase) {
         double jump = 0;
-        for (std::size_t i = 1; i < p.size(); ++i)
-            jump = std::max (jump, std::abs (p[i] - p[i - 1]));
+        for (std::size_t i = 1; i < phase.size(); ++i)
+            jump = std::max (jump, std::abs (phase[i] - phase[i - 1]));
         return jump;
     };
 
