@@ -340,12 +340,15 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
     // just mapped may still be black) and have stopped changing. The pointer
     // rests on the window's margin: over a plot it would show the values
     // under it, which the clicks below take away again.
-    x.moveMouse (window, { 2, 200 });
     const auto plots = reference.getFigureGrid().getBoundsInParent();
     juce::Image opened;
     int unchanged = 0;
     ASSERT_TRUE (eventually ([&]
     {
+        // Moved at every look, as the window manager may still place the
+        // window (without --sync, which waits for a motion that a pointer
+        // already in place never makes).
+        x.xdotool ({ "mousemove", "--window", window.toStdString(), "2", "200" });
         auto previous = opened;
         opened = x.capture (window, shot);
         unchanged = isDrawn (opened, plots) && samePixels (opened, previous, plots) ? unchanged + 1 : 0;
