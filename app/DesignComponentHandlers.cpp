@@ -109,7 +109,6 @@ void DesignComponent::comboBoxChanged (juce::ComboBox* box)
         const int id = comboBoxFilter.getSelectedId();
         textButtonDefineFilter.setEnabled (id == 2);
         design.filterResponse.filterType = id;
-        computeUserFilterResponse (design);
         recompute (true);
     }
     else if (box == &comboBoxWindow)

@@ -90,6 +90,7 @@ void DesignDocument::setDefaults()
     f.freq = Matrix();
     f.q = Matrix();
     f.userFilterMemo = UserFilterMemo();
+    recalculationMemo.forget();
 }
 
 } // namespace kelvo

@@ -3,6 +3,7 @@
 // stages; it holds no GUI state.
 #pragma once
 
+#include "design/StageInputs.h"
 #include "numeric/Matrix.h"
 
 #include <cstdint>
@@ -105,6 +106,10 @@ struct DesignDocument
     Matrix frequencyGrid;             // Hz, 1 x (nfft/2 + 1)
     std::string projectFile;
     int versionNumber = currentVersionNumber;
+
+    // What each stage of recalculate() last ran from. The derived curves are
+    // written by the stages only; setDefaults forgets it.
+    RecalculationMemo recalculationMemo;
 
     DesignDocument() { setDefaults(); }
 
