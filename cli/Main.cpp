@@ -11,6 +11,7 @@
 #include "io/LineGrammar.h"
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"
+#include "numeric/BufferMemory.h"
 
 #if KELVO_CLI_HAS_PLOT
  #include "cli/PlotCommand.h"
@@ -265,6 +266,8 @@ int runPlot (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
+    kelvo::keepFreedBuffersForReuse();
+
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
