@@ -14,9 +14,17 @@ namespace kelvo
 
 namespace
 {
-thread_local bool insideWork = false;
+// Pieces of work submitted together, and the first exception one threw.
+// Guarded by the pool's lock.
+struct Batch
+{
+    std::size_t unfinished = 0;
+    std::exception_ptr failure;
+};
 
-// Runs queued tasks on one worker per core but the caller's.
+// One worker per core but the caller's, taking queued tasks. A thread that
+// waits for a batch runs queued tasks meanwhile, so that work divided inside
+// work still finishes and still uses every core.
 class Pool
 {
 public:
@@ -33,43 +41,92 @@ public:
             const std::lock_guard lock (mutex);
             stopping = true;
         }
-        wake.notify_all();
+        changed.notify_all();
         for (auto& w : workers)
             w.join();
     }
 
     std::size_t size() const noexcept { return workers.size(); }
 
-    void submit (std::function<void()> task)
+    // Queues a task of the batch; the batch counts it until it has run.
+    template <typename Task>
+    void submit (Batch& batch, Task task)
     {
         {
             const std::lock_guard lock (mutex);
-            tasks.push_back (std::move (task));
+            ++batch.unfinished;
+            tasks.emplace_back ([this, &batch, task] { finish (batch, runCatching (task)); });
         }
-        wake.notify_one();
+        changed.notify_all();
+    }
+
+    // Returns once every task of the batch has run, running queued tasks
+    // (of any batch) meanwhile; then the batch's first exception, if any.
+    std::exception_ptr wait (Batch& batch)
+    {
+        std::unique_lock lock (mutex);
+        while (batch.unfinished > 0)
+        {
+            if (! tasks.empty())
+                runFront (lock);
+            else
+                changed.wait (lock);
+        }
+        return batch.failure;
+    }
+
+    template <typename Work>
+    static std::exception_ptr runCatching (Work&& work)
+    {
+        try
+        {
+            work();
+        }
+        catch (...)
+        {
+            return std::current_exception();
+        }
+        return nullptr;
     }
 
 private:
     void serve()
     {
-        insideWork = true;
+        std::unique_lock lock (mutex);
         for (;;)
         {
-            std::function<void()> task;
-            {
-                std::unique_lock lock (mutex);
-                wake.wait (lock, [this] { return stopping || ! tasks.empty(); });
-                if (tasks.empty())
-                    return;
-                task = std::move (tasks.front());
-                tasks.pop_front();
-            }
-            task();
+            if (! tasks.empty())
+                runFront (lock);
+            else if (stopping)
+                return;
+            else
+                changed.wait (lock);
         }
     }
 
+    // Takes the first task and runs it with the lock released.
+    void runFront (std::unique_lock<std::mutex>& lock)
+    {
+        auto task = std::move (tasks.front());
+        tasks.pop_front();
+        lock.unlock();
+        task();
+        lock.lock();
+    }
+
+    void finish (Batch& batch, std::exception_ptr failure)
+    {
+        {
+            const std::lock_guard lock (mutex);
+            if (failure != nullptr && batch.failure == nullptr)
+                batch.failure = failure;
+            --batch.unfinished;
+        }
+        changed.notify_all();
+    }
+
     std::mutex mutex;
-    std::condition_variable wake;
+    std::condition_variable changed;
     std::deque<std::function<void()>> tasks;
     bool stopping = false;
     std::vector<std::thread> workers;
@@ -80,62 +137,6 @@ Pool& pool()
     static Pool instance;
     return instance;
 }
-
-// Counts pieces still running and keeps the first exception.
-class Completion
-{
-public:
-    explicit Completion (std::size_t pieces) : remaining (pieces) {}
-
-    void finished (std::exception_ptr failure)
-    {
-        const std::lock_guard lock (mutex);
-        if (failure != nullptr && firstFailure == nullptr)
-            firstFailure = failure;
-        if (--remaining == 0)
-            done.notify_all();
-    }
-
-    void waitAndRethrow()
-    {
-        std::unique_lock lock (mutex);
-        done.wait (lock, [this] { return remaining == 0; });
-        lock.unlock();
-        if (firstFailure != nullptr)
-            std::rethrow_exception (firstFailure);
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable done;
-    std::size_t remaining;
-    std::exception_ptr firstFailure;
-};
-
-template <typename Work>
-std::exception_ptr runCatching (Work&& work)
-{
-    try
-    {
-        work();
-    }
-    catch (...)
-    {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-// Marks the calling thread as running work, so nested calls stay on it.
-class InsideWork
-{
-public:
-    InsideWork() : was (insideWork) { insideWork = true; }
-    ~InsideWork() { insideWork = was; }
-
-private:
-    const bool was;
-};
 } // namespace
 
 std::size_t parallelThreads()
@@ -145,23 +146,21 @@ std::size_t parallelThreads()
 
 void runSideBySide (const std::function<void()>& first, const std::function<void()>& second)
 {
-    if (insideWork || pool().size() == 0)
+    if (pool().size() == 0)
     {
         first();
         second();
         return;
     }
 
-    Completion completion (1);
-    pool().submit ([&] { completion.finished (runCatching (second)); });
-    std::exception_ptr firstFailure;
-    {
-        const InsideWork inside;
-        firstFailure = runCatching (first);
-    }
-    completion.waitAndRethrow();
+    Batch batch;
+    pool().submit (batch, [&] { second(); });
+    const auto firstFailure = Pool::runCatching (first);
+    const auto secondFailure = pool().wait (batch);
     if (firstFailure != nullptr)
         std::rethrow_exception (firstFailure);
+    if (secondFailure != nullptr)
+        std::rethrow_exception (secondFailure);
 }
 
 void parallelFor (std::size_t count, const std::function<void (std::size_t)>& work)
@@ -174,7 +173,7 @@ void parallelFor (std::size_t count, const std::function<void (std::size_t)>& wo
     const auto drain = [&] {
         for (std::size_t i = next++; i < count; i = next++)
         {
-            if (auto failure = runCatching ([&] { work (i); }))
+            if (auto failure = Pool::runCatching ([&] { work (i); }))
             {
                 const std::lock_guard lock (failureMutex);
                 if (firstFailure == nullptr)
@@ -183,17 +182,30 @@ void parallelFor (std::size_t count, const std::function<void (std::size_t)>& wo
         }
     };
 
-    const std::size_t helpers = std::min (insideWork ? 0 : pool().size(), count > 0 ? count - 1 : 0);
-    Completion completion (helpers);
+    Batch batch;
+    const std::size_t helpers = std::min (pool().size(), count > 0 ? count - 1 : 0);
     for (std::size_t h = 0; h < helpers; ++h)
-        pool().submit ([&] { completion.finished (runCatching (drain)); });
-    {
-        const InsideWork inside;
-        drain();
-    }
-    completion.waitAndRethrow();
+        pool().submit (batch, drain);
+    drain();
+    pool().wait (batch); // drain catches every exception itself
     if (firstFailure != nullptr)
         std::rethrow_exception (firstFailure);
+}
+
+void parallelRanges (std::size_t count, std::size_t minimumRange,
+                     const std::function<void (std::size_t begin, std::size_t end)>& work)
+{
+    const std::size_t longest = std::max<std::size_t> (minimumRange, 1);
+    const std::size_t ranges = std::min (parallelThreads(), std::max<std::size_t> (count / longest, 1));
+
+    if (ranges <= 1)
+    {
+        if (count > 0)
+            work (0, count);
+        return;
+    }
+
+    parallelFor (ranges, [&] (std::size_t r) { work (count * r / ranges, count * (r + 1) / ranges); });
 }
 
 } // namespace kelvo
