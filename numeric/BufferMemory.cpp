@@ -50,6 +50,9 @@ void keepFreedBuffersForReuse()
     mallopt (M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt (M_TRIM_THRESHOLD, -1);
     mallopt (M_TOP_PAD, static_cast<int> (heapStep));
+    // Worker threads allocate from the same heap (not from arenas of their
+    // own, each mapped afresh).
+    mallopt (M_ARENA_MAX, 1);
  #if defined(__linux__)
     preferLargePages();
  #endif
