@@ -3,6 +3,7 @@
 // the document.
 #include "app/DesignComponent.h"
 
+#include "design/DesignIds.h"
 #include "design/Recalculate.h"
 
 #include <algorithm>
@@ -18,20 +19,20 @@ DesignComponent::DesignComponent()
     createChildren();
 
     setPaletteColours();
-    comboBoxFilter.setSelectedId (1, juce::dontSendNotification);
-    comboBoxWindow.setSelectedId (1, juce::dontSendNotification);
+    comboBoxFilter.setSelectedId (FilterType::none, juce::dontSendNotification);
+    comboBoxWindow.setSelectedId (WindowType::none, juce::dontSendNotification);
     textButtonDefineFilter.setEnabled (false);
     enableInputWindowControls (false);
 
     showGrid();
     showInputWindow();
 
-    comboBoxTargetMagnitude.setSelectedId (1, juce::dontSendNotification);
-    comboBoxTargetPhase.setSelectedId (1, juce::dontSendNotification);
+    comboBoxTargetMagnitude.setSelectedId (TargetMagnitude::none, juce::dontSendNotification);
+    comboBoxTargetPhase.setSelectedId (TargetPhase::none, juce::dontSendNotification);
     textButtonDefineTargetMagnitude.setEnabled (false);
     textButtonDefineTargetPhase.setEnabled (false);
 
-    comboBoxWindowFilter.setSelectedId (1, juce::dontSendNotification);
+    comboBoxWindowFilter.setSelectedId (WindowType::none, juce::dontSendNotification);
     enableFilterWindowControls (false);
     showFilterWindow();
 
@@ -74,19 +75,19 @@ void DesignComponent::newDesign()
     design.setDefaults();
 
     textButtonDefineFilter.setEnabled (false);
-    comboBoxFilter.setSelectedId (1, juce::dontSendNotification);
+    comboBoxFilter.setSelectedId (FilterType::none, juce::dontSendNotification);
     showGrid();
     labelInputFile.setText ({}, juce::dontSendNotification);
 
     showInputWindow();
     enableInputWindowControls (false);
-    comboBoxWindow.setSelectedId (1, juce::dontSendNotification);
-    comboBoxTargetMagnitude.setSelectedId (1, juce::dontSendNotification);
-    comboBoxTargetPhase.setSelectedId (1, juce::dontSendNotification);
+    comboBoxWindow.setSelectedId (WindowType::none, juce::dontSendNotification);
+    comboBoxTargetMagnitude.setSelectedId (TargetMagnitude::none, juce::dontSendNotification);
+    comboBoxTargetPhase.setSelectedId (TargetPhase::none, juce::dontSendNotification);
     textButtonDefineTargetMagnitude.setEnabled (false);
     textButtonDefineTargetPhase.setEnabled (false);
 
-    comboBoxWindowFilter.setSelectedId (1, juce::dontSendNotification);
+    comboBoxWindowFilter.setSelectedId (WindowType::none, juce::dontSendNotification);
     enableFilterWindowControls (false);
     showFilterWindow();
 
@@ -102,21 +103,21 @@ void DesignComponent::updateControls()
 
     auto& in = design.inputData;
     if (in.windowType <= 0)
-        in.windowType = 1;
+        in.windowType = WindowType::none;
     comboBoxWindow.setSelectedId (in.windowType, juce::dontSendNotification);
-    enableInputWindowControls (in.windowType != 1);
+    enableInputWindowControls (in.windowType != WindowType::none);
 
     const auto& target = design.targetResponse;
     comboBoxTargetMagnitude.setSelectedId (target.targetMagnitude, juce::dontSendNotification);
     comboBoxTargetPhase.setSelectedId (target.targetPhase, juce::dontSendNotification);
-    textButtonDefineTargetMagnitude.setEnabled (target.targetMagnitude != 1);
-    textButtonDefineTargetPhase.setEnabled (target.targetPhase != 1);
+    textButtonDefineTargetMagnitude.setEnabled (target.targetMagnitude != TargetMagnitude::none);
+    textButtonDefineTargetPhase.setEnabled (target.targetPhase != TargetPhase::none);
 
     const auto& filter = design.filterResponse;
     comboBoxFilter.setSelectedId (filter.filterType, juce::dontSendNotification);
-    textButtonDefineFilter.setEnabled (comboBoxFilter.getSelectedId() == 2);
+    textButtonDefineFilter.setEnabled (comboBoxFilter.getSelectedId() == FilterType::userDefined);
     comboBoxWindowFilter.setSelectedId (filter.windowType, juce::dontSendNotification);
-    enableFilterWindowControls (filter.windowType != 1);
+    enableFilterWindowControls (filter.windowType != WindowType::none);
 
     // The loader has already clamped the shifts and lengths to the loaded
     // IR length; the sliders only show them.

@@ -135,6 +135,13 @@ private:
 
     // Construction (DesignComponentControls.cpp).
     void createChildren();
+    void addChild (juce::Component& child, const char* name);
+    void createGroups();
+    void createFilterTypeChildren();
+    void createInputDataChildren();
+    void createTargetChildren();
+    void createFilterWindowChildren();
+    void createGridChildren();
     void setPaletteColours();
 
     // Shared pieces of the handlers and the control refreshes.

@@ -2,223 +2,216 @@
 // the panel's background and its fixed layout.
 #include "app/DesignComponent.h"
 
-#include "app/Palette.h"
+#include "design/DesignIds.h"
+#include "uikit/WidgetStyles.h"
 
 namespace kelvo
 {
 
 namespace
 {
-juce::Font labelFont()
-{
-    return juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular");
-}
+const auto left = juce::Justification::centredLeft;
+const auto right = juce::Justification::centredRight;
 
-void setUpLabel (juce::Label& label, const juce::String& text, juce::Justification justification)
+// The design panel's sliders step by whole samples.
+void styleSampleSlider (juce::Slider& slider, double minimum, double maximum, int textBoxWidth)
 {
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (labelFont());
-    label.setJustificationType (justification);
-    label.setEditable (false, false, false);
-    label.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
-    label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+    styleIncDecSlider (slider, minimum, maximum, 1.0, textBoxWidth);
 }
-
-void setUpComboBox (juce::ComboBox& box, const juce::StringArray& items, const juce::String& nothingSelected = {})
-{
-    box.setEditableText (false);
-    box.setJustificationType (juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected (nothingSelected);
-    box.setTextWhenNoChoicesAvailable ("(no choices)");
-    box.addItemList (items, 1);
-}
-
-void setUpSlider (juce::Slider& slider, double minimum, double maximum, int textBoxWidth)
-{
-    slider.setRange (minimum, maximum, 1.0);
-    slider.setSliderStyle (juce::Slider::IncDecButtons);
-    slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, textBoxWidth, 24);
-}
-
-const juce::StringArray windowItems { "None", "Hann", "Hann 50%" };
 } // namespace
 
 void DesignComponent::createChildren()
 {
-    const auto left = juce::Justification::centredLeft;
-    const auto right = juce::Justification::centredRight;
+    // In the order of the members, which is the order the children are
+    // created in (and their order among the panel's children).
+    createGroups();
+    createFilterTypeChildren();
+    createInputDataChildren();
+    createTargetChildren();
+    createFilterWindowChildren();
+    createGridChildren();
+}
 
+void DesignComponent::addChild (juce::Component& child, const char* name)
+{
     // Every child gets its member name as component name, is shown, and is
     // listened to when it is a button, combo box or slider.
-    const auto add = [this] (juce::Component& child, const char* name)
-    {
-        child.setName (name);
-        addAndMakeVisible (child);
-        if (auto* button = dynamic_cast<juce::Button*> (&child))
-            button->addListener (this);
-        else if (auto* box = dynamic_cast<juce::ComboBox*> (&child))
-            box->addListener (this);
-        else if (auto* slider = dynamic_cast<juce::Slider*> (&child))
-            slider->addListener (this);
-    };
+    child.setName (name);
+    addAndMakeVisible (child);
+    if (auto* button = dynamic_cast<juce::Button*> (&child))
+        button->addListener (this);
+    else if (auto* box = dynamic_cast<juce::ComboBox*> (&child))
+        box->addListener (this);
+    else if (auto* slider = dynamic_cast<juce::Slider*> (&child))
+        slider->addListener (this);
+}
 
-    add (groupInputData, "groupInputData");
+void DesignComponent::createGroups()
+{
+    addChild (groupInputData, "groupInputData");
     groupInputData.setText ("Input Data");
     groupInputData.setTextLabelPosition (left);
 
-    add (groupTargetResponse, "groupTargetResponse");
+    addChild (groupTargetResponse, "groupTargetResponse");
     groupTargetResponse.setText ("Target Response");
 
-    add (groupFilterResponse, "groupFilterResponse");
+    addChild (groupFilterResponse, "groupFilterResponse");
     groupFilterResponse.setText ("Filter Response");
+}
 
-    add (textButtonDefineFilter, "textButtonDefineFilter");
+void DesignComponent::createFilterTypeChildren()
+{
+    addChild (textButtonDefineFilter, "textButtonDefineFilter");
     textButtonDefineFilter.setButtonText ("Define");
 
-    add (comboBoxFilter, "comboBoxFilter");
-    setUpComboBox (comboBoxFilter, { "None", "User Defined" }, "None");
+    addChild (comboBoxFilter, "comboBoxFilter");
+    fillComboBox (comboBoxFilter, FilterType::choices, "None");
+}
 
-    add (textButtonLoad, "textButtonLoad");
+void DesignComponent::createInputDataChildren()
+{
+    addChild (textButtonLoad, "textButtonLoad");
     textButtonLoad.setButtonText ("Load");
 
-    add (labelInputFile, "labelInputFile");
-    setUpLabel (labelInputFile, {}, left);
+    addChild (labelInputFile, "labelInputFile");
+    styleLabel (labelInputFile, {}, left);
     // The user may type or paste a path; the import runs when the text changes.
     labelInputFile.setEditable (true, true, false);
     labelInputFile.addListener (this);
 
-    add (labelShift, "labelShift");
-    setUpLabel (labelShift, "Shift", left);
+    addChild (labelShift, "labelShift");
+    styleLabel (labelShift, "Shift", left);
 
-    add (sliderShift, "sliderShift");
-    setUpSlider (sliderShift, -4096.0, 4096.0, 80);
+    addChild (sliderShift, "sliderShift");
+    styleSampleSlider (sliderShift, -4096.0, 4096.0, 80);
 
-    add (labelWindow, "labelWindow");
-    setUpLabel (labelWindow, "Window", left);
+    addChild (labelWindow, "labelWindow");
+    styleLabel (labelWindow, "Window", left);
 
-    add (comboBoxWindow, "comboBoxWindow");
-    setUpComboBox (comboBoxWindow, windowItems);
+    addChild (comboBoxWindow, "comboBoxWindow");
+    fillComboBox (comboBoxWindow, WindowType::choices);
 
-    add (labelWindowLength, "labelWindowLength");
-    setUpLabel (labelWindowLength, "Length", left);
+    addChild (labelWindowLength, "labelWindowLength");
+    styleLabel (labelWindowLength, "Length", left);
 
-    add (sliderWindowLength, "sliderWindowLength");
-    setUpSlider (sliderWindowLength, 0.0, 4096.0, 80);
+    addChild (sliderWindowLength, "sliderWindowLength");
+    styleSampleSlider (sliderWindowLength, 0.0, 4096.0, 80);
 
-    add (labelShiftTime, "labelShiftTime");
-    setUpLabel (labelShiftTime, "0 ms", right);
+    addChild (labelShiftTime, "labelShiftTime");
+    styleLabel (labelShiftTime, "0 ms", right);
 
-    add (labelWindowLengthTime, "labelWindowLengthTime");
-    setUpLabel (labelWindowLengthTime, "0 ms", right);
+    addChild (labelWindowLengthTime, "labelWindowLengthTime");
+    styleLabel (labelWindowLengthTime, "0 ms", right);
+}
 
-    add (comboBoxTargetMagnitude, "comboBoxTargetMagnitude");
-    setUpComboBox (comboBoxTargetMagnitude, { "None", "Flat", "User Defined" });
+void DesignComponent::createTargetChildren()
+{
+    addChild (comboBoxTargetMagnitude, "comboBoxTargetMagnitude");
+    fillComboBox (comboBoxTargetMagnitude, TargetMagnitude::choices);
 
-    add (comboBoxTargetPhase, "comboBoxTargetPhase");
-    setUpComboBox (comboBoxTargetPhase, { "None", "Phase = 0", "Phase = Min", "User Defined" });
+    addChild (comboBoxTargetPhase, "comboBoxTargetPhase");
+    fillComboBox (comboBoxTargetPhase, TargetPhase::choices);
 
-    add (textButtonDefineTargetMagnitude, "textButtonDefineTargetMagnitude");
+    addChild (textButtonDefineTargetMagnitude, "textButtonDefineTargetMagnitude");
     textButtonDefineTargetMagnitude.setButtonText ("Define");
 
-    add (textButtonDefineTargetPhase, "textButtonDefineTargetPhase");
+    addChild (textButtonDefineTargetPhase, "textButtonDefineTargetPhase");
     textButtonDefineTargetPhase.setButtonText ("Define");
 
-    add (toggleShowMagnitude, "toggleShowMagnitude");
+    addChild (toggleShowMagnitude, "toggleShowMagnitude");
     toggleShowMagnitude.setButtonText ("Show Magnitudes");
     toggleShowMagnitude.setToggleState (true, juce::dontSendNotification);
 
-    add (toggleShowPhases, "toggleShowPhases");
+    addChild (toggleShowPhases, "toggleShowPhases");
     toggleShowPhases.setButtonText ("Show Phases");
     toggleShowPhases.setToggleState (true, juce::dontSendNotification);
+}
 
-    add (labelWindowFilter, "labelWindowFilter");
-    setUpLabel (labelWindowFilter, "Window", left);
+void DesignComponent::createFilterWindowChildren()
+{
+    addChild (labelWindowFilter, "labelWindowFilter");
+    styleLabel (labelWindowFilter, "Window", left);
 
-    add (comboBoxWindowFilter, "comboBoxWindowFilter");
-    setUpComboBox (comboBoxWindowFilter, windowItems);
+    addChild (comboBoxWindowFilter, "comboBoxWindowFilter");
+    fillComboBox (comboBoxWindowFilter, WindowType::choices);
 
-    add (labelShiftFilter, "labelShiftFilter");
-    setUpLabel (labelShiftFilter, "Shift", left);
+    addChild (labelShiftFilter, "labelShiftFilter");
+    styleLabel (labelShiftFilter, "Shift", left);
 
-    add (sliderWindowShiftFilter, "sliderWindowShiftFilter");
-    setUpSlider (sliderWindowShiftFilter, -4096.0, 4096.0, 50);
+    addChild (sliderWindowShiftFilter, "sliderWindowShiftFilter");
+    styleSampleSlider (sliderWindowShiftFilter, -4096.0, 4096.0, 50);
 
-    add (labelWindowShiftTimeFilter, "labelWindowShiftTimeFilter");
-    setUpLabel (labelWindowShiftTimeFilter, "0 ms", right);
+    addChild (labelWindowShiftTimeFilter, "labelWindowShiftTimeFilter");
+    styleLabel (labelWindowShiftTimeFilter, "0 ms", right);
 
-    add (labelWindowLengthFilter, "labelWindowLengthFilter");
-    setUpLabel (labelWindowLengthFilter, "Length", left);
+    addChild (labelWindowLengthFilter, "labelWindowLengthFilter");
+    styleLabel (labelWindowLengthFilter, "Length", left);
 
-    add (sliderWindowLengthFilter, "sliderWindowLengthFilter");
-    setUpSlider (sliderWindowLengthFilter, 0.0, 4096.0, 50);
+    addChild (sliderWindowLengthFilter, "sliderWindowLengthFilter");
+    styleSampleSlider (sliderWindowLengthFilter, 0.0, 4096.0, 50);
 
-    add (labelWindowLengthTimeFilter, "labelWindowLengthTimeFilter");
-    setUpLabel (labelWindowLengthTimeFilter, "0 ms", right);
+    addChild (labelWindowLengthTimeFilter, "labelWindowLengthTimeFilter");
+    styleLabel (labelWindowLengthTimeFilter, "0 ms", right);
     labelWindowLengthTimeFilter.setFont (labelFont().withExtraKerningFactor (0.034f));
 
-    add (textButtonMaxWindowLengthFilter, "textButtonMaxWindowLengthFilter");
+    addChild (textButtonMaxWindowLengthFilter, "textButtonMaxWindowLengthFilter");
     textButtonMaxWindowLengthFilter.setButtonText ("Max");
 
-    add (textButtonMaxWindowShiftFilter, "textButtonMaxWindowShiftFilter");
+    addChild (textButtonMaxWindowShiftFilter, "textButtonMaxWindowShiftFilter");
     textButtonMaxWindowShiftFilter.setButtonText ("Max");
 
-    add (toggleMinimumPhase, "toggleMinimumPhase");
+    addChild (toggleMinimumPhase, "toggleMinimumPhase");
     toggleMinimumPhase.setButtonText ("Minimum Phase Design");
+}
 
-    add (textButtonExport, "textButtonExport");
+void DesignComponent::createGridChildren()
+{
+    addChild (textButtonExport, "textButtonExport");
     textButtonExport.setButtonText ("Export");
 
-    add (labelNFFT, "labelNFFT");
-    setUpLabel (labelNFFT, "IR Length", left);
+    addChild (labelNFFT, "labelNFFT");
+    styleLabel (labelNFFT, "IR Length", left);
 
-    add (labelSampleRate, "labelSampleRate");
-    setUpLabel (labelSampleRate, "Sample Rate", left);
+    addChild (labelSampleRate, "labelSampleRate");
+    styleLabel (labelSampleRate, "Sample Rate", left);
 
-    add (labelNfftTime, "labelNfftTime");
-    setUpLabel (labelNfftTime, "0 ms", left);
+    addChild (labelNfftTime, "labelNfftTime");
+    styleLabel (labelNfftTime, "0 ms", left);
 
-    add (labelKhz, "labelKhz");
-    setUpLabel (labelKhz, "kHz\n", left);
+    addChild (labelKhz, "labelKhz");
+    styleLabel (labelKhz, "kHz\n", left);
 
-    add (toggleButtonUnwarp, "toggleButtonUnwarp");
+    addChild (toggleButtonUnwarp, "toggleButtonUnwarp");
     toggleButtonUnwarp.setButtonText ("Unwarp Phases");
 
-    add (comboBoxNfft, "comboBoxNfft");
-    setUpComboBox (comboBoxNfft, { "32", "64", "128", "256", "512", "1024", "2048", "4096", "8192", "16384",
-                                   "32768", "65536" });
+    addChild (comboBoxNfft, "comboBoxNfft");
+    fillComboBox (comboBoxNfft, { "32", "64", "128", "256", "512", "1024", "2048", "4096", "8192", "16384",
+                                  "32768", "65536" });
 
-    add (labelFs, "labelFs");
-    setUpLabel (labelFs, {}, left);
+    addChild (labelFs, "labelFs");
+    styleLabel (labelFs, {}, left);
     labelFs.setEditable (true, true, false);
     labelFs.addListener (this);
 
     // The filter's gain, filled in by every recalculation.
-    add (labelPeakGain, "labelPeakGain");
-    setUpLabel (labelPeakGain, {}, right);
+    addChild (labelPeakGain, "labelPeakGain");
+    styleLabel (labelPeakGain, {}, right);
 
-    add (labelPeakFrequency, "labelPeakFrequency");
-    setUpLabel (labelPeakFrequency, {}, right);
+    addChild (labelPeakFrequency, "labelPeakFrequency");
+    styleLabel (labelPeakFrequency, {}, right);
 
-    add (labelLargestCoefficient, "labelLargestCoefficient");
-    setUpLabel (labelLargestCoefficient, {}, right);
+    addChild (labelLargestCoefficient, "labelLargestCoefficient");
+    styleLabel (labelLargestCoefficient, {}, right);
 }
 
 void DesignComponent::setPaletteColours()
 {
     for (auto* label : { &labelInputFile, &labelFs })
-    {
-        label->setColour (juce::Label::outlineColourId, juce::Colour (palette::outline));
-        label->setColour (juce::Label::backgroundColourId, juce::Colour (palette::background));
-    }
+        colourAsTextField (*label);
 
     for (auto* button : { &textButtonLoad, &textButtonExport, &textButtonDefineFilter,
                           &textButtonDefineTargetMagnitude, &textButtonDefineTargetPhase })
-    {
-        button->setColour (juce::TextButton::buttonColourId, juce::Colour (palette::accent));
-        button->setColour (juce::TextButton::buttonOnColourId, juce::Colour (palette::accent));
-        button->setColour (juce::TextButton::textColourOffId, juce::Colour (palette::accentText));
-        button->setColour (juce::TextButton::textColourOnId, juce::Colour (palette::accentText));
-    }
+        colourAsAccent (*button);
 }
 
 void DesignComponent::paint (juce::Graphics& g)

@@ -4,8 +4,10 @@
 
 #include "app/DialogTargetMagnitude.h"
 #include "app/DialogTargetPhase.h"
-#include "app/Modal.h"
+#include "design/DesignIds.h"
 #include "numeric/Operations.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
 #include "userfilter/FilterComponent.h"
 
 namespace kelvo
@@ -43,7 +45,7 @@ void DesignComponent::defineFilter()
 
 void DesignComponent::defineTargetMagnitude()
 {
-    if (comboBoxTargetMagnitude.getText() == "User Defined")
+    if (shownChoice (comboBoxTargetMagnitude, TargetMagnitude::choices) == TargetMagnitude::userDefined)
     {
         readTargetMagnitudeCsv();
         return;
@@ -64,7 +66,7 @@ void DesignComponent::defineTargetMagnitude()
 
 void DesignComponent::defineTargetPhase()
 {
-    if (comboBoxTargetPhase.getText() == "User Defined")
+    if (shownChoice (comboBoxTargetPhase, TargetPhase::choices) == TargetPhase::userDefined)
     {
         readTargetPhaseCsv();
         return;

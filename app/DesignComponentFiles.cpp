@@ -5,7 +5,6 @@
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
-#include "app/Modal.h"
 #include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
 #include "io/DialogExportOptions.h"
@@ -18,6 +17,7 @@
 #include "io/ResampleMeasurement.h"
 #include "io/SampleRateVariants.h"
 #include "io/TargetCsv.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

@@ -3,8 +3,10 @@
 // the handlers set themselves are set without notification.
 #include "app/DesignComponent.h"
 
-#include "app/Modal.h"
-#include "userfilter/UserFilter.h"
+#include "design/DesignIds.h"
+#include "design/UserFilterResponse.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,42 +17,6 @@ namespace kelvo
 
 namespace
 {
-// Window type IDs of the two window combo boxes, decoded by the text shown.
-int windowTypeFromText (const juce::String& text)
-{
-    if (text == "None")
-        return 1;
-    if (text == "Hann")
-        return 2;
-    if (text == "Hann 50%")
-        return 3;
-    return 0;
-}
-
-int targetMagnitudeFromText (const juce::String& text)
-{
-    if (text == "None")
-        return 1;
-    if (text == "Flat")
-        return 2;
-    if (text == "User Defined")
-        return 3;
-    return 0;
-}
-
-int targetPhaseFromText (const juce::String& text)
-{
-    if (text == "None")
-        return 1;
-    if (text == "Phase = 0")
-        return 2;
-    if (text == "Phase = Min")
-        return 3;
-    if (text == "User Defined")
-        return 4;
-    return 0;
-}
-
 template <typename T>
 T clampTo (T value, T low, T high)
 {
@@ -107,44 +73,44 @@ void DesignComponent::comboBoxChanged (juce::ComboBox* box)
     if (box == &comboBoxFilter)
     {
         const int id = comboBoxFilter.getSelectedId();
-        textButtonDefineFilter.setEnabled (id == 2);
+        textButtonDefineFilter.setEnabled (id == FilterType::userDefined);
         design.filterResponse.filterType = id;
         recompute (true);
     }
     else if (box == &comboBoxWindow)
     {
-        const int type = windowTypeFromText (comboBoxWindow.getText());
+        const int type = shownChoice (comboBoxWindow, WindowType::choices);
         if (type == 0)
             return;
         design.inputData.windowType = type;
-        enableInputWindowControls (type != 1);
+        enableInputWindowControls (type != WindowType::none);
         recompute (true);
     }
     else if (box == &comboBoxTargetMagnitude)
     {
-        const int type = targetMagnitudeFromText (comboBoxTargetMagnitude.getText());
+        const int type = shownChoice (comboBoxTargetMagnitude, TargetMagnitude::choices);
         if (type == 0)
             return;
         design.targetResponse.targetMagnitude = type;
-        textButtonDefineTargetMagnitude.setEnabled (type != 1);
+        textButtonDefineTargetMagnitude.setEnabled (type != TargetMagnitude::none);
         recompute (true);
     }
     else if (box == &comboBoxTargetPhase)
     {
-        const int type = targetPhaseFromText (comboBoxTargetPhase.getText());
+        const int type = shownChoice (comboBoxTargetPhase, TargetPhase::choices);
         if (type == 0)
             return;
         design.targetResponse.targetPhase = type;
-        textButtonDefineTargetPhase.setEnabled (type != 1);
+        textButtonDefineTargetPhase.setEnabled (type != TargetPhase::none);
         recompute (true);
     }
     else if (box == &comboBoxWindowFilter)
     {
-        const int type = windowTypeFromText (comboBoxWindowFilter.getText());
+        const int type = shownChoice (comboBoxWindowFilter, WindowType::choices);
         if (type == 0)
             return;
         design.filterResponse.windowType = type;
-        enableFilterWindowControls (type != 1);
+        enableFilterWindowControls (type != WindowType::none);
         recompute (true);
     }
     else if (box == &comboBoxNfft)
@@ -306,7 +272,7 @@ void DesignComponent::maxWindowShiftClicked()
     }
 
     const auto p = static_cast<std::int32_t> (peak + 1);
-    const auto length = filter.windowType == 3 ? design.nfft : filter.windowLength;
+    const auto length = filter.windowType == WindowType::hannHalf ? design.nfft : filter.windowLength;
     const auto h = static_cast<std::int32_t> (length) / 2;
 
     filter.windowShift = p - h;

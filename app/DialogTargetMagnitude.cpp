@@ -1,42 +1,42 @@
 #include "app/DialogTargetMagnitude.h"
 
-#include "app/DialogTargetControls.h"
-#include "app/Modal.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
 
 namespace kelvo
 {
 
 DialogTargetMagnitude::DialogTargetMagnitude()
 {
-    labelNominalTargetLevel = dialogLabel ("Nominal Target Level", juce::Justification::centredLeft);
+    labelNominalTargetLevel = makeLabel ("Nominal Target Level", juce::Justification::centredLeft);
     addAndMakeVisible (labelNominalTargetLevel.get());
     labelNominalTargetLevel->setBounds (12, 12, 150, 24);
 
-    labelBoostCutLimit = dialogLabel ("Boost Cut Limit (+/-)", juce::Justification::centredLeft);
+    labelBoostCutLimit = makeLabel ("Boost Cut Limit (+/-)", juce::Justification::centredLeft);
     addAndMakeVisible (labelBoostCutLimit.get());
     labelBoostCutLimit->setBounds (12, 48, 150, 24);
 
-    sliderBoostCutLimit = dialogSlider (-100.0, 100.0, 80);
+    sliderBoostCutLimit = makeIncDecSlider (-100.0, 100.0, 0.1, 80);
     addAndMakeVisible (sliderBoostCutLimit.get());
     sliderBoostCutLimit->addListener (this);
     sliderBoostCutLimit->setBounds (162, 48, 150, 24);
 
-    sliderNominalTargetLevel = dialogSlider (0.0, 200.0, 80);
+    sliderNominalTargetLevel = makeIncDecSlider (0.0, 200.0, 0.1, 80);
     addAndMakeVisible (sliderNominalTargetLevel.get());
     sliderNominalTargetLevel->addListener (this);
     sliderNominalTargetLevel->setBounds (162, 12, 150, 24);
 
-    sliderFMin = dialogSlider (0.0, 24000.0, 60);
+    sliderFMin = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
     addAndMakeVisible (sliderFMin.get());
     sliderFMin->addListener (this);
     sliderFMin->setBounds (30, 102, 130, 24);
 
-    sliderFMax = dialogSlider (0.0, 24000.0, 60);
+    sliderFMax = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
     addAndMakeVisible (sliderFMax.get());
     sliderFMax->addListener (this);
     sliderFMax->setBounds (162, 102, 130, 24);
 
-    labelFrequencyRange = dialogLabel ("Frequency Range", juce::Justification::centred);
+    labelFrequencyRange = makeLabel ("Frequency Range", juce::Justification::centred);
     addAndMakeVisible (labelFrequencyRange.get());
     labelFrequencyRange->setBounds (30, 72, 258, 24);
 

@@ -1,8 +1,8 @@
 #include "app/DialogTargetPhase.h"
 
-#include "app/DialogTargetControls.h"
-#include "app/Modal.h"
 #include "numeric/Operations.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
 
 #include <algorithm>
 #include <array>
@@ -102,17 +102,17 @@ double nearer (double value, double first, double second)
 
 DialogTargetPhase::DialogTargetPhase()
 {
-    sliderFMin = dialogSlider (0.0, 24000.0, 60);
+    sliderFMin = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
     addAndMakeVisible (sliderFMin.get());
     sliderFMin->addListener (this);
     sliderFMin->setBounds (30, 42, 130, 24);
 
-    sliderFMax = dialogSlider (0.0, 24000.0, 60);
+    sliderFMax = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
     addAndMakeVisible (sliderFMax.get());
     sliderFMax->addListener (this);
     sliderFMax->setBounds (162, 42, 130, 24);
 
-    labelFrequencyRange = dialogLabel ("Frequency Range", juce::Justification::centred, "labelFrequencyRange");
+    labelFrequencyRange = makeLabel ("Frequency Range", juce::Justification::centred, "labelFrequencyRange");
     addAndMakeVisible (labelFrequencyRange.get());
     labelFrequencyRange->setBounds (30, 12, 258, 24);
 
@@ -125,10 +125,10 @@ DialogTargetPhase::DialogTargetPhase()
     addAndMakeVisible (textButtonCancel.get());
     textButtonCancel->addListener (this);
 
-    labelF1 = dialogLabel ("0.0", juce::Justification::centred, "labelF1");
-    labelF2 = dialogLabel ("0.0", juce::Justification::centred, "labelF2");
-    labelF3 = dialogLabel ("0.0", juce::Justification::centred, "labelF3");
-    labelF4 = dialogLabel ("0.0", juce::Justification::centred, "labelF4");
+    labelF1 = makeLabel ("0.0", juce::Justification::centred, "labelF1");
+    labelF2 = makeLabel ("0.0", juce::Justification::centred, "labelF2");
+    labelF3 = makeLabel ("0.0", juce::Justification::centred, "labelF3");
+    labelF4 = makeLabel ("0.0", juce::Justification::centred, "labelF4");
     for (auto* label : { labelF1.get(), labelF2.get(), labelF3.get(), labelF4.get() })
         addAndMakeVisible (label);
 

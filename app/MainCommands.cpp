@@ -4,9 +4,9 @@
 
 #include "app/AboutDialog.h"
 #include "app/CommandIDs.h"
-#include "app/Modal.h"
 #include "app/OnlineManual.h"
 #include "app/Settings.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

@@ -6,9 +6,9 @@
 
 #include "app/DesignComponent.h"
 #include "app/DesignHistory.h"
-#include "app/LookAndFeel.h"
-#include "app/Modal.h"
 #include "plot/FigureGridComponent.h"
+#include "uikit/LookAndFeel.h"
+#include "uikit/Modal.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

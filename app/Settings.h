@@ -4,7 +4,7 @@
 // or a value that makes no sense, gives the defaults.
 #pragma once
 
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 

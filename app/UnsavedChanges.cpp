@@ -1,6 +1,6 @@
 #include "app/UnsavedChanges.h"
 
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

@@ -1,14 +1,14 @@
 // Design engine: one recalculation (the four stages) as a slider step runs it,
 // the filter summary the design panel computes after it, and the resampling
 // of a dense measurement after a change of fs or nfft.
-#include "design/DesignFixtures.h"
 #include "design/FilterSummary.h"
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/Recalculate.h"
 #include "design/TargetResponse.h"
 #include "io/ResampleMeasurement.h"
-#include "userfilter/UserFilter.h"
+#include "support/DesignFixtures.h"
+#include "design/UserFilterResponse.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,17 +35,17 @@ DesignDocument busyDesign (std::uint64_t nfft, bool minimumPhaseDesign, int targ
     auto design = test::designAt (nfft);
     test::storeMeasurement (design, loudspeaker(), false, 20000);
 
-    design.inputData.windowType = 3;
+    design.inputData.windowType = WindowType::hannHalf;
     design.inputData.windowLength = nfft / 4;
 
     auto& t = design.targetResponse;
-    t.targetMagnitude = 2;
+    t.targetMagnitude = TargetMagnitude::flat;
     t.targetPhase = targetPhase;
     t.fminMagnitude = t.fminPhase = 40.0;
     t.fmaxMagnitude = t.fmaxPhase = 18000.0;
 
     auto& f = design.filterResponse;
-    f.filterType = 2;
+    f.filterType = FilterType::userDefined;
     f.numUserValues = 3;
     f.fi = { 100.0, 1000.0, 10000.0 };
     f.mag = { 2.0, -1.0, 3.0 };
@@ -56,7 +56,7 @@ DesignDocument busyDesign (std::uint64_t nfft, bool minimumPhaseDesign, int targ
     f.q = { 1.0, 1.5, 0.8 };
     f.gain = { 3.0, -4.0, 2.0 };
     f.minimumPhase = minimumPhaseDesign;
-    f.windowType = 3;
+    f.windowType = WindowType::hannHalf;
     f.windowLength = nfft / 4;
     return design;
 }

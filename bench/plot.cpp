@@ -1,11 +1,11 @@
 // Drawing: refilling the six plots from a design with a real measurement and
 // both gating and filter windows on, painting them, and a whole slider step
 // (recalculation, plot update, paint).
-#include "app/LookAndFeel.h"
 #include "design/Recalculate.h"
 #include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"
 #include "plot/PlotPanel.h"
+#include "uikit/LookAndFeel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,10 +32,10 @@ const DesignDocument& designAt (std::uint64_t nfft)
     design.rebuildGrid();
     design.inputData.windowLength = nfft / 2;
     design.filterResponse.windowLength = nfft / 2;
-    design.inputData.windowType = 2;
-    design.filterResponse.windowType = 2;
-    design.targetResponse.targetMagnitude = 2;
-    design.targetResponse.targetPhase = 3;
+    design.inputData.windowType = WindowType::hann;
+    design.filterResponse.windowType = WindowType::hann;
+    design.targetResponse.targetMagnitude = TargetMagnitude::flat;
+    design.targetResponse.targetPhase = TargetPhase::minimum;
 
     if (const auto failure = importMeasurementFile (design, measurementPath, ImportSettings::forMeasurement()))
         throw std::runtime_error ((failure->title + ": " + failure->text).toStdString());

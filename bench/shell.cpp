@@ -3,7 +3,7 @@
 // and feel, design panel colours, six plots refilled and the window repainted).
 #include "app/CommandIDs.h"
 #include "app/MainComponent.h"
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 
 #include <benchmark/benchmark.h>
 

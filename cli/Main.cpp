@@ -6,16 +6,13 @@
 // would show, as "TITLE: TEXT", and exits with 1, writing nothing.
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
+#include "cli/PlotCommand.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"
 #include "numeric/BufferMemory.h"
-
-#if KELVO_CLI_HAS_PLOT
- #include "cli/PlotCommand.h"
-#endif
 
 #include <juce_core/juce_core.h>
 
@@ -193,13 +190,13 @@ int runImport (const juce::StringArray& args)
         {
             if (! value (v) || (v != "db" && v != "linear"))
                 return usage ("--magnitude takes db or linear");
-            settings.magnitudeUnit = v == "linear" ? 1 : 2;
+            settings.magnitudeUnit = v == "linear" ? kelvo::MagnitudeUnit::linear : kelvo::MagnitudeUnit::decibels;
         }
         else if (arg == "--phase")
         {
             if (! value (v) || (v != "deg" && v != "rad"))
                 return usage ("--phase takes deg or rad");
-            settings.phaseUnit = v == "rad" ? 2 : 1;
+            settings.phaseUnit = v == "rad" ? kelvo::PhaseUnit::radians : kelvo::PhaseUnit::degrees;
         }
         else if (arg == "--columns")
         {
@@ -251,17 +248,6 @@ int runImport (const juce::StringArray& args)
     return 0;
 }
 
-int runPlot (const juce::StringArray& args)
-{
-#if KELVO_CLI_HAS_PLOT
-    return kelvo::runPlotCommand (args);
-#else
-    juce::ignoreUnused (args);
-    std::cerr << "kelvo-cli: plot is not available in this build\n";
-    return usageError;
-#endif
-}
-
 } // namespace
 
 int main (int argc, char* argv[])
@@ -295,7 +281,7 @@ int main (int argc, char* argv[])
     if (command == "import")
         return runImport (args);
     if (command == "plot")
-        return runPlot (args);
+        return kelvo::runPlotCommand (args);
 
     return usage ("unknown command " + command);
 }

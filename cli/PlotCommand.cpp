@@ -1,11 +1,11 @@
 #include "cli/PlotCommand.h"
 
-#include "app/LookAndFeel.h"
 #include "design/Recalculate.h"
 #include "io/FileAccess.h"
 #include "io/ProjectFile.h"
 #include "io/SafeFileWrite.h"
 #include "plot/PlotRender.h"
+#include "uikit/LookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -3,6 +3,7 @@
 // stages; it holds no GUI state.
 #pragma once
 
+#include "design/DesignIds.h"
 #include "design/StageInputs.h"
 #include "numeric/Matrix.h"
 
@@ -17,8 +18,8 @@ struct InputData
 {
     double refLevel = 80.0;           // dB
     std::int32_t shift = 0;           // samples, circular shift before gating
-    std::uint64_t windowLength = 4096; // samples
-    int windowType = 1;               // 1 None, 2 Hann, 3 Hann 50%
+    std::uint64_t windowLength = 4096; // samples, at most nfft
+    int windowType = WindowType::none;
     std::string fileName;             // full path of the measurement; empty: none
     bool minimumPhase = false;
 
@@ -34,8 +35,8 @@ struct InputData
 // The target (project group "TargetResponse").
 struct TargetResponse
 {
-    int targetMagnitude = 1;          // 1 None, 2 Flat, 3 User Defined
-    int targetPhase = 1;              // 1 None, 2 Phase = 0, 3 Phase = Min, 4 User Defined
+    int targetMagnitude = TargetMagnitude::none;
+    int targetPhase = TargetPhase::none;
     double fminMagnitude = 93.75;
     double fmaxMagnitude = 24000.0;
     double nominalTargetLevel = 80.0;
@@ -70,10 +71,10 @@ struct UserFilterMemo
 // The filter (project group "FilterResponse").
 struct FilterResponse
 {
-    int filterType = 1;               // 1 None, 2 User Defined
+    int filterType = FilterType::none;
     std::int32_t windowShift = 0;
     std::uint64_t windowLength = 4096;
-    int windowType = 1;               // 1 None, 2 Hann, 3 Hann 50%
+    int windowType = WindowType::none;
     bool minimumPhase = false;
     int numUserValues = 0;
     int numIIRs = 0;
@@ -97,8 +98,11 @@ struct DesignDocument
     // The program's version as a number: (major * 100 + minor) * 100 + patch.
     static constexpr int currentVersionNumber = (KELVO_VERSION_MAJOR * 100 + KELVO_VERSION_MINOR) * 100 + KELVO_VERSION_PATCH;
 
-    double fs = 48000.0;
-    std::uint64_t nfft = 4096;
+    static constexpr double defaultFs = 48000.0;
+    static constexpr std::uint64_t defaultNfft = 4096;
+
+    double fs = defaultFs;
+    std::uint64_t nfft = defaultNfft;
     InputData inputData;
     TargetResponse targetResponse;
     FilterResponse filterResponse;
@@ -113,7 +117,10 @@ struct DesignDocument
 
     DesignDocument() { setDefaults(); }
 
-    // Puts the document into the state of a new design.
+    // Puts the document into the state of a new design: every setting takes
+    // the default of its declaration and every derived curve the neutral
+    // value of that design. The target range of the plots
+    // (rangeFrequencies, rangeValues) is kept until the next recalculation.
     void setDefaults();
 
     // Rebuilds frequencyGrid and timeAxis from fs and nfft.

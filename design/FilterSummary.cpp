@@ -2,6 +2,7 @@
 
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,11 +13,6 @@ namespace kelvo
 
 namespace
 {
-double toDb (double magnitude)
-{
-    return 20.0 * std::log10 (magnitude);
-}
-
 struct Peak
 {
     double magnitude = 0.0;
@@ -82,9 +78,9 @@ FilterSummary summariseFilter (const Matrix& coefficients, double fs, bool minim
     const auto peak = responsePeak (spectrum, gridSize);
 
     s.peakGain = peak.magnitude;
-    s.peakGainDb = toDb (peak.magnitude);
+    s.peakGainDb = gainToDb (peak.magnitude);
     s.peakGainHz = static_cast<double> (peak.bin) * fs / static_cast<double> (gridSize);
-    s.dcGainDb = toDb (std::abs (spectrum[0]));
+    s.dcGainDb = gainToDb (std::abs (spectrum[0]));
     return s;
 }
 

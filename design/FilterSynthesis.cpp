@@ -1,9 +1,10 @@
 #include "design/FilterSynthesis.h"
 
-#include "design/RowBuffer.h"
+#include "design/DesignIds.h"
 #include "design/TimeOrigin.h"
 #include "design/TimeWindows.h"
 #include "numeric/Operations.h"
+#include "numeric/RowBuffer.h"
 #include "numeric/Spectral.h"
 
 #include <algorithm>

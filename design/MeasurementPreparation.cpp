@@ -1,10 +1,12 @@
 #include "design/MeasurementPreparation.h"
 
-#include "design/RowBuffer.h"
+#include "design/DesignIds.h"
 #include "design/TimeOrigin.h"
 #include "design/TimeWindows.h"
 #include "numeric/Operations.h"
+#include "numeric/RowBuffer.h"
 #include "numeric/Spectral.h"
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +85,7 @@ void prepareMeasurement (DesignDocument& design)
     }
 
     const ComplexMatrix X = fft (gated, n);
-    const double level = std::pow (10.0, in.refLevel / 20.0);
+    const double level = dbToGain (in.refLevel);
     makeRow (in.spectrum, half + 1);
     for (std::size_t k = 0; k <= half; ++k)
         in.spectrum[k] = X[k] * level;

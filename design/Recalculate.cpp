@@ -3,8 +3,8 @@
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/TargetResponse.h"
+#include "design/UserFilterResponse.h"
 #include "numeric/Parallel.h"
-#include "userfilter/UserFilter.h"
 
 namespace kelvo
 {

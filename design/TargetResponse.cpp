@@ -1,13 +1,14 @@
 #include "design/TargetResponse.h"
 
-#include "design/IntervalSearch.h"
-#include "design/RowBuffer.h"
+#include "design/DesignIds.h"
+#include "numeric/IntervalSearch.h"
 #include "numeric/Operations.h"
+#include "numeric/RowBuffer.h"
 #include "numeric/Spectral.h"
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace kelvo
 {
@@ -79,7 +80,7 @@ double correctableFloor (const ComplexMatrix& S, std::size_t n)
     double peak = 0.0;
     for (std::size_t k = 0; k < n; ++k)
         peak = std::max (peak, std::abs (S[k])); // NaN bins never become the peak
-    return std::isfinite (peak) ? peak * std::pow (10.0, -belowPeakDb / 20.0) : 0.0;
+    return std::isfinite (peak) ? peak * dbToGain (-belowPeakDb) : 0.0;
 }
 
 Complex withPhase (double magnitude, double phase) { return { magnitude * std::cos (phase), magnitude * std::sin (phase) }; }
@@ -90,39 +91,171 @@ ComplexMatrix minimumPhaseOf (const ComplexMatrix& S, std::size_t nfft)
 {
     return toMinimumPhase (hermitianExtend (S, nfft));
 }
+
+// The magnitude target, imposed on T over its range: "Flat" scales the
+// measured spectrum S to the reference level a, "User Defined" gives the
+// curve's level with S's phase. Returns the range (unset when there is none).
+Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std::size_t N)
+{
+    const auto& t = design.targetResponse;
+    const Matrix& grid = design.frequencyGrid;
+    const ComplexMatrix& S = design.inputData.spectrum;
+    const double a = dbToGain (design.inputData.refLevel);
+    Range range;
+
+    if (t.targetMagnitude == TargetMagnitude::flat)
+    {
+        range = { true, t.fminMagnitude, t.fmaxMagnitude };
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            if (range.contains (grid[k]))
+            {
+                const double m = std::abs (S[k]);
+                T[k] = Complex ((S[k].real() * a) / m, (S[k].imag() * a) / m);
+            }
+        }
+    }
+    else if (t.targetMagnitude == TargetMagnitude::userDefined && isPresent (t.userDefinedMag))
+    {
+        const Matrix& x = t.userDefinedMagFreq;
+        range = { true, x[0], x[x.size() - 1] };
+        const Matrix A = userDefinedMagOnGrid (design);
+        for (std::size_t k = 0; k < N; ++k)
+            if (range.contains (grid[k]))
+                T[k] = withPhase (a * A[k], std::arg (S[k]));
+    }
+
+    return range;
+}
+
+// The phase target, imposed on T over its range with T's magnitude kept:
+// zero, the minimum phase of the measured spectrum, or the user's curve.
+Range imposePhaseTarget (const DesignDocument& design, ComplexMatrix& T, std::size_t N)
+{
+    const auto& t = design.targetResponse;
+    const auto& in = design.inputData;
+    const Matrix& grid = design.frequencyGrid;
+    Range range;
+
+    if (t.targetPhase == TargetPhase::zero)
+    {
+        range = { true, t.fminPhase, t.fmaxPhase };
+        for (std::size_t k = 0; k < N; ++k)
+            if (range.contains (grid[k]))
+                T[k] = Complex (std::abs (T[k]), 0.0);
+    }
+    else if (t.targetPhase == TargetPhase::minimum)
+    {
+        range = { true, t.fminPhase, t.fmaxPhase };
+        // A measurement imported as minimum phase already has its minimum phase.
+        const ComplexMatrix P = in.minimumPhase ? ComplexMatrix() : minimumPhaseOf (in.spectrum, design.nfft);
+        const ComplexMatrix& source = in.minimumPhase ? in.spectrum : P;
+        for (std::size_t k = 0; k < N; ++k)
+            if (range.contains (grid[k]))
+                T[k] = withPhase (std::abs (T[k]), std::arg (source[k]));
+    }
+    else if (t.targetPhase == TargetPhase::userDefined && isPresent (t.userDefinedPhi))
+    {
+        const Matrix& x = t.userDefinedPhiFreq;
+        range = { true, x[0], x[x.size() - 1] };
+        const Matrix phi = userDefinedPhiOnGrid (design);
+        for (std::size_t k = 0; k < N; ++k)
+            if (range.contains (grid[k]))
+                T[k] = withPhase (std::abs (T[k]), phi[k]);
+    }
+
+    return range;
+}
+
+// The grid points where a target is imposed, with T's values there, into
+// rangeFrequencies and rangeValues: with both ranges set, from the smaller
+// lower bound to the larger upper bound; with one, its range. A range that
+// holds no grid point gives a single zero.
+void storeTargetRange (TargetResponse& t, const Matrix& grid, std::size_t N, const Range& magnitudeRange,
+                       const Range& phaseRange)
+{
+    const auto inTargetRange = [&] (double f) {
+        if (magnitudeRange.set && phaseRange.set)
+            return (f >= magnitudeRange.lo || f >= phaseRange.lo) && (f <= magnitudeRange.hi || f <= phaseRange.hi);
+        return magnitudeRange.contains (f) || phaseRange.contains (f);
+    };
+
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < N; ++k)
+        if (inTargetRange (grid[k]))
+            ++count;
+
+    makeRow (t.rangeFrequencies, std::max<std::size_t> (count, 1));
+    makeRow (t.rangeValues, std::max<std::size_t> (count, 1));
+    t.rangeFrequencies[0] = 0.0;
+    t.rangeValues[0] = Complex();
+    for (std::size_t k = 0, m = 0; k < N; ++k)
+    {
+        if (inTargetRange (grid[k]))
+        {
+            t.rangeFrequencies[m] = grid[k];
+            t.rangeValues[m] = t.target[k];
+            ++m;
+        }
+    }
+}
+
+// The correction T / S. A bin at or below the correctable floor (see
+// correctableFloor) is left alone (1).
+void computeCorrection (ComplexMatrix& correction, const ComplexMatrix& T, const ComplexMatrix& S, std::size_t N)
+{
+    makeRow (correction, N);
+    const double floor = correctableFloor (S, N);
+    for (std::size_t k = 0; k < N; ++k)
+        correction[k] = std::abs (S[k]) <= floor ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
+}
+
+// Boost/cut limit, for a "Flat" target only, inside its range: the magnitude
+// is clamped to [-L, +L] dB with the phase kept. Both tests use the unclamped
+// gain, so a negative L sends every value to +L or -L dB.
+void limitBoostAndCut (ComplexMatrix& correction, const TargetResponse& t, const Matrix& grid, std::size_t N)
+{
+    const double L = t.limitBoostCut;
+    const double up = dbToGain (L);
+    const double down = dbToGain (-L);
+    for (std::size_t k = 0; k < N; ++k)
+    {
+        if (! (t.fminMagnitude <= grid[k] && grid[k] <= t.fmaxMagnitude))
+            continue;
+        Complex& c = correction[k];
+        const double g = gainToDb (std::abs (c));
+        if (g > L)
+            c *= up / std::abs (c);
+        if (g < -L)
+            c *= down / std::abs (c);
+    }
+}
 } // namespace
 
 Matrix userDefinedMagOnGrid (const DesignDocument& design)
 {
     const auto& t = design.targetResponse;
-    return userCurveOnGrid (t.userDefinedMagFreq, t.userDefinedMag, design.frequencyGrid,
-                            [] (double dB) { return std::pow (10.0, dB / 20.0); });
+    return userCurveOnGrid (t.userDefinedMagFreq, t.userDefinedMag, design.frequencyGrid, dbToGain);
 }
 
 Matrix userDefinedPhiOnGrid (const DesignDocument& design)
 {
     const auto& t = design.targetResponse;
-    return userCurveOnGrid (t.userDefinedPhiFreq, t.userDefinedPhi, design.frequencyGrid,
-                            [] (double degrees) { return ((degrees * 2.0) * std::numbers::pi) / 360.0; });
+    return userCurveOnGrid (t.userDefinedPhiFreq, t.userDefinedPhi, design.frequencyGrid, degreesToRadians);
 }
 
 void computeTarget (DesignDocument& design)
 {
-    const auto& in = design.inputData;
     auto& t = design.targetResponse;
-    auto& filter = design.filterResponse;
     const Matrix& grid = design.frequencyGrid;
-    const ComplexMatrix& S = in.spectrum;
+    const ComplexMatrix& S = design.inputData.spectrum;
     const std::size_t N = std::min (grid.size(), S.size());
-    const double a = std::pow (10.0, in.refLevel / 20.0);
 
     // Copy assignments keep the storage of the previous recalculation.
     ComplexMatrix& T = t.target;
     T = S;
 
-    Range magnitudeRange, phaseRange;
-
-    if (t.targetMagnitude == 1 && t.targetPhase == 1)
+    if (t.targetMagnitude == TargetMagnitude::none && t.targetPhase == TargetPhase::none)
     {
         // No target: the measurement itself, with the range of the plots left as it was.
         t.rangeValues = S;
@@ -130,111 +263,16 @@ void computeTarget (DesignDocument& design)
     else
     {
         // Magnitude first, so that a phase target keeps the magnitude it gave.
-        if (t.targetMagnitude == 2)
-        {
-            magnitudeRange = { true, t.fminMagnitude, t.fmaxMagnitude };
-            for (std::size_t k = 0; k < N; ++k)
-            {
-                if (magnitudeRange.contains (grid[k]))
-                {
-                    const double m = std::abs (S[k]);
-                    T[k] = Complex ((S[k].real() * a) / m, (S[k].imag() * a) / m);
-                }
-            }
-        }
-        else if (t.targetMagnitude == 3 && isPresent (t.userDefinedMag))
-        {
-            const Matrix& x = t.userDefinedMagFreq;
-            magnitudeRange = { true, x[0], x[x.size() - 1] };
-            const Matrix A = userDefinedMagOnGrid (design);
-            for (std::size_t k = 0; k < N; ++k)
-                if (magnitudeRange.contains (grid[k]))
-                    T[k] = withPhase (a * A[k], std::arg (S[k]));
-        }
-
-        if (t.targetPhase == 2)
-        {
-            phaseRange = { true, t.fminPhase, t.fmaxPhase };
-            for (std::size_t k = 0; k < N; ++k)
-                if (phaseRange.contains (grid[k]))
-                    T[k] = Complex (std::abs (T[k]), 0.0);
-        }
-        else if (t.targetPhase == 3)
-        {
-            phaseRange = { true, t.fminPhase, t.fmaxPhase };
-            // A measurement imported as minimum phase already has its minimum phase.
-            const ComplexMatrix P = in.minimumPhase ? ComplexMatrix() : minimumPhaseOf (S, design.nfft);
-            const ComplexMatrix& source = in.minimumPhase ? S : P;
-            for (std::size_t k = 0; k < N; ++k)
-                if (phaseRange.contains (grid[k]))
-                    T[k] = withPhase (std::abs (T[k]), std::arg (source[k]));
-        }
-        else if (t.targetPhase == 4 && isPresent (t.userDefinedPhi))
-        {
-            const Matrix& x = t.userDefinedPhiFreq;
-            phaseRange = { true, x[0], x[x.size() - 1] };
-            const Matrix phi = userDefinedPhiOnGrid (design);
-            for (std::size_t k = 0; k < N; ++k)
-                if (phaseRange.contains (grid[k]))
-                    T[k] = withPhase (std::abs (T[k]), phi[k]);
-        }
-
-        // The grid points where a target is imposed: with both ranges set, from
-        // the smaller lower bound to the larger upper bound; with one, its range.
-        const auto inTargetRange = [&] (double f) {
-            if (magnitudeRange.set && phaseRange.set)
-                return (f >= magnitudeRange.lo || f >= phaseRange.lo) && (f <= magnitudeRange.hi || f <= phaseRange.hi);
-            return magnitudeRange.contains (f) || phaseRange.contains (f);
-        };
-
-        std::size_t count = 0;
-        for (std::size_t k = 0; k < N; ++k)
-            if (inTargetRange (grid[k]))
-                ++count;
-
-        // At least one point: a range that holds no grid point is a single zero.
-        makeRow (t.rangeFrequencies, std::max<std::size_t> (count, 1));
-        makeRow (t.rangeValues, std::max<std::size_t> (count, 1));
-        t.rangeFrequencies[0] = 0.0;
-        t.rangeValues[0] = Complex();
-        for (std::size_t k = 0, m = 0; k < N; ++k)
-        {
-            if (inTargetRange (grid[k]))
-            {
-                t.rangeFrequencies[m] = grid[k];
-                t.rangeValues[m] = T[k];
-                ++m;
-            }
-        }
+        const Range magnitudeRange = imposeMagnitudeTarget (design, T, N);
+        const Range phaseRange = imposePhaseTarget (design, T, N);
+        storeTargetRange (t, grid, N, magnitudeRange, phaseRange);
     }
 
-    // The correction; bins that cannot be corrected are left alone (1).
-    ComplexMatrix& correction = filter.correction;
-    makeRow (correction, N);
-    const double floor = correctableFloor (S, N);
-    for (std::size_t k = 0; k < N; ++k)
-        correction[k] = std::abs (S[k]) <= floor ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
+    auto& correction = design.filterResponse.correction;
+    computeCorrection (correction, T, S, N);
 
-    // Boost/cut limit, for a "Flat" target only, inside its range: the
-    // magnitude is clamped to [-L, +L] dB with the phase kept. Both tests use
-    // the unclamped gain, so a negative L sends every value to +L or -L dB.
-    if (t.targetMagnitude == 2)
-    {
-        const double L = t.limitBoostCut;
-        const double up = std::pow (10.0, L / 20.0);
-        const double down = std::pow (10.0, L / -20.0);
-        for (std::size_t k = 0; k < N; ++k)
-        {
-            if (! (t.fminMagnitude <= grid[k] && grid[k] <= t.fmaxMagnitude))
-                continue;
-            Complex& c = correction[k];
-            const double g = 20.0 * std::log10 (std::abs (c));
-            if (g > L)
-                c *= up / std::abs (c);
-            if (g < -L)
-                c *= down / std::abs (c);
-        }
-    }
+    if (t.targetMagnitude == TargetMagnitude::flat)
+        limitBoostAndCut (correction, t, grid, N);
 }
 
 } // namespace kelvo

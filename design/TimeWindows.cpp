@@ -1,6 +1,6 @@
 #include "design/TimeWindows.h"
 
-#include "design/RowBuffer.h"
+#include "numeric/RowBuffer.h"
 
 #include <algorithm>
 #include <cmath>

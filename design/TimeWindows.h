@@ -11,14 +11,6 @@
 namespace kelvo
 {
 
-// Window type IDs of the gating and of the filter window.
-namespace WindowType
-{
-    inline constexpr int none = 1;
-    inline constexpr int hann = 2;
-    inline constexpr int hannHalf = 3; // "Hann 50%"
-} // namespace WindowType
-
 // All 1.
 void fillOnes (Matrix& window, std::size_t n);
 

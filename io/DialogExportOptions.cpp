@@ -1,8 +1,8 @@
 #include "io/DialogExportOptions.h"
 
-#include "app/Modal.h"
-#include "app/Palette.h"
 #include "io/SampleRateVariants.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,23 +13,6 @@ namespace kelvo
 namespace
 {
 constexpr int margin = 12, rowHeight = 24, rowStep = 30, width = 320, buttonGap = 12;
-
-void setUpLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
-    label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-}
-
-void setAccentColours (juce::TextButton& button)
-{
-    button.setColour (juce::TextButton::buttonColourId, juce::Colour (palette::accent));
-    button.setColour (juce::TextButton::buttonOnColourId, juce::Colour (palette::accent));
-    button.setColour (juce::TextButton::textColourOffId, juce::Colour (palette::accentText));
-    button.setColour (juce::TextButton::textColourOnId, juce::Colour (palette::accentText));
-}
 
 // The files that exist, two to a line under a heading; empty when none.
 juce::String replacedText (const juce::StringArray& existing)
@@ -85,10 +68,10 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     };
 
     add (labelFormat, "labelFormat");
-    setUpLabel (labelFormat, "Format: " + formatName (options.format));
+    styleLabel (labelFormat, "Format: " + formatName (options.format), juce::Justification::centredLeft);
 
     add (labelBitDepth, "labelBitDepth");
-    setUpLabel (labelBitDepth, "Bit Depth");
+    styleLabel (labelBitDepth, "Bit Depth", juce::Justification::centredLeft);
     add (comboBoxBitDepth, "comboBoxBitDepth");
     comboBoxBitDepth.setJustificationType (juce::Justification::centredLeft);
     comboBoxBitDepth.addItem ("32-bit float", 32);
@@ -99,7 +82,7 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     comboBoxBitDepth.setVisible (isWav (options.format));
 
     add (labelGain, "labelGain");
-    setUpLabel (labelGain, gainText (summary));
+    styleLabel (labelGain, gainText (summary), juce::Justification::centredLeft);
     labelGain.setJustificationType (juce::Justification::topLeft);
 
     add (toggleNormalise, "toggleNormalise");
@@ -107,10 +90,10 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     toggleNormalise.setToggleState (options.normalise, juce::dontSendNotification);
 
     add (labelRates, "labelRates");
-    setUpLabel (labelRates, "Sample Rates");
+    styleLabel (labelRates, "Sample Rates", juce::Justification::centredLeft);
     labelRates.setVisible (rates != nullptr);
     add (labelReplaces, "labelReplaces");
-    setUpLabel (labelReplaces, {});
+    styleLabel (labelReplaces, {}, juce::Justification::centredLeft);
     labelReplaces.setJustificationType (juce::Justification::topLeft);
     labelReplaces.setVisible (rates != nullptr);
     if (rates != nullptr)
@@ -131,7 +114,7 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     add (textButtonExport, "textButtonExport");
     textButtonExport.setButtonText ("Export");
     textButtonExport.addShortcut (juce::KeyPress (juce::KeyPress::returnKey));
-    setAccentColours (textButtonExport);
+    colourAsAccent (textButtonExport);
     add (textButtonCancel, "textButtonCancel");
     textButtonCancel.setButtonText ("Cancel");
     textButtonCancel.addShortcut (juce::KeyPress (juce::KeyPress::escapeKey));

@@ -1,36 +1,15 @@
 #include "io/DialogImportSetup.h"
 
-#include "app/Modal.h"
-#include "app/Palette.h"
+#include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"
 #include "io/TargetCsv.h"
+#include "uikit/Modal.h"
+#include "uikit/WidgetStyles.h"
 
 #include <tuple>
 
 namespace kelvo
 {
-
-namespace
-{
-void setUpLabel (juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setFont (juce::Font (15.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
-    label.setJustificationType (juce::Justification::centredLeft);
-    label.setEditable (false, false, false);
-    label.setColour (juce::TextEditor::textColourId, juce::Colour (0xff000000));
-    label.setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-}
-
-void setUpComboBox (juce::ComboBox& box, const juce::StringArray& items)
-{
-    box.setEditableText (false);
-    box.setJustificationType (juce::Justification::centredLeft);
-    box.setTextWhenNothingSelected ({});
-    box.setTextWhenNoChoicesAvailable ("(no choices)");
-    box.addItemList (items, 1);
-}
-} // namespace
 
 ImportPreview measurementPreview (const MeasurementSource& source)
 {
@@ -70,42 +49,35 @@ DialogImportSetup::DialogImportSetup (int& magnitudeUnitToEdit, int& phaseUnitTo
     };
 
     add (comboBoxMagnitudeUnits, "comboBoxMagnitudeUnits");
-    setUpComboBox (comboBoxMagnitudeUnits, { "Linear", "Decibels [dB]" });
+    fillComboBox (comboBoxMagnitudeUnits, MagnitudeUnit::choices);
 
     add (labelMagnitudeUnits, "labelMagnitudeUnits");
-    setUpLabel (labelMagnitudeUnits, "Magnitude Units");
+    styleLabel (labelMagnitudeUnits, "Magnitude Units", juce::Justification::centredLeft);
     labelMagnitudeUnits.setBounds (12, 12, 180, 24);
 
     add (labelPhaseUnits, "labelPhaseUnits");
-    setUpLabel (labelPhaseUnits, "Phase Units");
+    styleLabel (labelPhaseUnits, "Phase Units", juce::Justification::centredLeft);
 
     add (comboBoxPhaseUnits, "comboBoxPhaseUnits");
-    setUpComboBox (comboBoxPhaseUnits, { juce::String (juce::CharPointer_UTF8 ("Degrees [\xc2\xb0]")), "Radians [rad]" });
+    fillComboBox (comboBoxPhaseUnits, PhaseUnit::choices);
 
     add (labelDelimiterHeader, "labelDelimiterHeader");
-    setUpLabel (labelDelimiterHeader, "Delimiter");
+    styleLabel (labelDelimiterHeader, "Delimiter", juce::Justification::centredLeft);
 
     add (labelDelimiter, "labelDelimiter");
-    setUpLabel (labelDelimiter, automaticDelimiter);
-    labelDelimiter.setJustificationType (juce::Justification::centred);
+    styleLabel (labelDelimiter, automaticDelimiter, juce::Justification::centred);
     labelDelimiter.setEditable (true, true, false);
-    labelDelimiter.setColour (juce::Label::outlineColourId, juce::Colour (palette::outline));
-    labelDelimiter.setColour (juce::Label::backgroundColourId, juce::Colour (palette::background));
+    colourAsTextField (labelDelimiter);
 
     add (textButtonOk, "textButtonOk");
     textButtonOk.setButtonText ("OK");
-    textButtonOk.setColour (juce::TextButton::buttonColourId, juce::Colour (palette::accent));
-    textButtonOk.setColour (juce::TextButton::buttonOnColourId, juce::Colour (palette::accent));
-    textButtonOk.setColour (juce::TextButton::textColourOffId, juce::Colour (palette::accentText));
-    textButtonOk.setColour (juce::TextButton::textColourOnId, juce::Colour (palette::accentText));
+    colourAsAccent (textButtonOk);
 
     add (labelTargetLevel, "labelTargetLevel");
-    setUpLabel (labelTargetLevel, "Nominal Target Level");
+    styleLabel (labelTargetLevel, "Nominal Target Level", juce::Justification::centredLeft);
 
     add (sliderTargetLevel, "sliderTargetLevel");
-    sliderTargetLevel.setRange (0.0, 200.0, 0.1);
-    sliderTargetLevel.setSliderStyle (juce::Slider::IncDecButtons);
-    sliderTargetLevel.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 80, 20);
+    styleIncDecSlider (sliderTargetLevel, 0.0, 200.0, 0.1, 80, 20);
     sliderTargetLevel.setTextValueSuffix ("dB");
     sliderTargetLevel.setValue (80.0, juce::dontSendNotification);
 
@@ -119,9 +91,9 @@ DialogImportSetup::DialogImportSetup (int& magnitudeUnitToEdit, int& phaseUnitTo
         addChildComponent (child);
     };
     addHidden (labelFileHeader, "labelFileHeader");
-    setUpLabel (labelFileHeader, "File");
+    styleLabel (labelFileHeader, "File", juce::Justification::centredLeft);
     addHidden (labelFileSummary, "labelFileSummary");
-    setUpLabel (labelFileSummary, {});
+    styleLabel (labelFileSummary, {}, juce::Justification::centredLeft);
     labelFileSummary.setFont (juce::Font (14.0f, juce::Font::plain).withTypefaceStyle ("Regular"));
     labelFileSummary.setJustificationType (juce::Justification::topLeft);
     labelFileSummary.setMinimumHorizontalScale (1.0f);
@@ -131,10 +103,9 @@ DialogImportSetup::DialogImportSetup (int& magnitudeUnitToEdit, int& phaseUnitTo
            std::tuple { &labelPhaseColumn, &comboBoxPhaseColumn, "Phase", "labelPhaseColumn", "comboBoxPhaseColumn" } })
     {
         addHidden (*label, labelName);
-        setUpLabel (*label, text);
+        styleLabel (*label, text, juce::Justification::centredLeft);
         addHidden (*box, boxName);
-        setUpComboBox (*box, {});
-        box->setTextWhenNothingSelected ("choose");
+        styleComboBox (*box, "choose");
         box->addListener (this);
     }
 
@@ -268,8 +239,7 @@ void DialogImportSetup::lockMinimumPhase (bool noPhase)
 
 void DialogImportSetup::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (0xff323e44));
-    g.fillAll (getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId));
+    paintDialogBackground (*this, g);
 }
 
 void DialogImportSetup::resized()

@@ -3,11 +3,32 @@
 #pragma once
 
 #include "io/LineGrammar.h"
+#include "numeric/Choice.h"
 
 #include <juce_core/juce_core.h>
 
+#include <array>
+
 namespace kelvo
 {
+
+// The units of the magnitude column.
+namespace MagnitudeUnit
+{
+    inline constexpr int linear = 1;
+    inline constexpr int decibels = 2;
+
+    inline constexpr std::array<Choice, 2> choices { { { linear, "Linear" }, { decibels, "Decibels [dB]" } } };
+} // namespace MagnitudeUnit
+
+// The units of the phase column.
+namespace PhaseUnit
+{
+    inline constexpr int degrees = 1;
+    inline constexpr int radians = 2;
+
+    inline constexpr std::array<Choice, 2> choices { { { degrees, "Degrees [\xc2\xb0]" }, { radians, "Radians [rad]" } } };
+} // namespace PhaseUnit
 
 // The columns (counted from 1) a measurement is read from. Nothing chosen
 // (frequency or magnitude 0): columns 1, 2 and 3 of a three-column file,
@@ -23,8 +44,8 @@ struct ColumnChoice
 
 struct ImportSettings
 {
-    int magnitudeUnit = 2;                            // 1 "Linear", 2 "Decibels [dB]"
-    int phaseUnit = 1;                                // 1 "Degrees [°]", 2 "Radians [rad]"
+    int magnitudeUnit = MagnitudeUnit::decibels;
+    int phaseUnit = PhaseUnit::degrees;
     juce::String delimiter { automaticDelimiter };    // as typed; see decodeDelimiter
     double targetLevel = 80.0;                        // dB, 0 to 200
     bool importAsMinimumPhase = false;

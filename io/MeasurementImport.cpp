@@ -4,6 +4,7 @@
 #include "io/LineGrammar.h"
 #include "io/ResampleMeasurement.h"
 #include "numeric/Operations.h"
+#include "numeric/Units.h"
 
 #include <charconv>
 #include <cmath>
@@ -55,19 +56,19 @@ Failure noDataFound (const char* text, std::size_t size, const TextLayout& layou
 
 double magnitudeOf (double value, int unit)
 {
-    if (unit == 1)
+    if (unit == MagnitudeUnit::linear)
         return value;
-    if (unit == 2)
-        return std::pow (10.0, value / 20.0);
+    if (unit == MagnitudeUnit::decibels)
+        return dbToGain (value);
     std::fputs ("Magnitude unit not implemented\n", stderr);
     return 0.0;
 }
 
 double phaseOf (double value, int unit)
 {
-    if (unit == 1)
-        return value * 2.0 * juce::MathConstants<double>::pi / 360.0;
-    if (unit == 2)
+    if (unit == PhaseUnit::degrees)
+        return degreesToRadians (value);
+    if (unit == PhaseUnit::radians)
         return value;
     std::fputs ("Phase unit not implemented\n", stderr);
     return 0.0;

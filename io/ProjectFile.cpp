@@ -1,9 +1,11 @@
 #include "io/ProjectFile.h"
 
 #include "io/FileAccess.h"
+#include "io/JsonWriter.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <charconv>
@@ -24,127 +26,6 @@ Failure notValid()
 {
     return { openTitle, "This is not a valid file." };
 }
-
-//==============================================================================
-// Writing
-
-// A JSON string of UTF-8 text. Characters are written as they are, in UTF-8:
-// escaping those outside the 16-bit range would need surrogate pairs, which
-// not every reader joins. Only the quote, the backslash and the control
-// characters are escaped, and the file stays valid UTF-8 whatever the text
-// held (a lone surrogate becomes U+FFFD).
-void appendJsonString (std::string& out, const std::string& utf8)
-{
-    out += '"';
-    const auto text = juce::String::fromUTF8 (utf8.data(), static_cast<int> (utf8.size()));
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        auto c = p.getAndAdvance();
-        switch (c)
-        {
-            case '"':  out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20 || c == 0x7f)
-                {
-                    char escaped[8];
-                    std::snprintf (escaped, sizeof (escaped), "\\u%04x", static_cast<unsigned> (c));
-                    out += escaped;
-                    break;
-                }
-                if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
-                    c = 0xfffd;
-                char encoded[4];
-                juce::CharPointer_UTF8 (encoded).write (c);
-                out.append (encoded, juce::CharPointer_UTF8::getBytesRequiredFor (c));
-                break;
-        }
-    }
-    out += '"';
-}
-
-class JsonWriter
-{
-public:
-    std::string text;
-
-    void beginObject()
-    {
-        text += "{";
-        ++depth;
-        first = true;
-    }
-
-    void endObject()
-    {
-        --depth;
-        newLine();
-        text += "}";
-        first = false;
-    }
-
-    void key (const char* name)
-    {
-        if (! first)
-            text += ",";
-        newLine();
-        first = false;
-        text += juce::JSON::toString (juce::var (juce::String (name))).toStdString();
-        text += ": ";
-    }
-
-    void value (double v) { appendNumber (v); }
-    void value (int v) { text += std::to_string (v); }
-    void value (std::int64_t v) { text += std::to_string (v); }
-    void value (std::uint64_t v) { text += std::to_string (v); }
-    void value (bool v) { text += v ? "true" : "false"; }
-    void value (const std::string& v) { appendJsonString (text, v); }
-
-    template <typename T>
-    void array (const MatrixOf<T>& m)
-    {
-        text += "[";
-        for (std::size_t i = 0; i < m.size(); ++i)
-        {
-            if (i > 0)
-                text += ", ";
-            value (m[i]);
-        }
-        text += "]";
-    }
-
-private:
-    int depth = 0;
-    bool first = true;
-
-    void newLine()
-    {
-        text += "\n";
-        text.append (static_cast<std::size_t> (depth) * 2, ' ');
-    }
-
-    // The shortest text that reads back to the same double. JUCE's reader
-    // keeps 18 significant digits and counts zeros after the decimal point
-    // among them, so small values are written with an exponent instead.
-    // JSON has no words for the values that are not finite.
-    void appendNumber (double v)
-    {
-        if (! std::isfinite (v))
-        {
-            text += "null";
-            return;
-        }
-        char buffer[32];
-        const auto format = (v != 0.0 && std::abs (v) < 0.1) ? std::chars_format::scientific
-                                                              : std::chars_format::general;
-        const auto [end, error] = std::to_chars (buffer, buffer + sizeof (buffer), v, format);
-        jassert (error == std::errc());
-        text.append (buffer, end);
-    }
-};
 
 //==============================================================================
 // Reading: the conversions of a JSON value, without undefined conversions of
@@ -331,6 +212,120 @@ bool isComputable (const juce::var& root)
     return holds (numIIRs, { "type", "gain", "freq", "q" }) && holds (numUserValues, { "fi", "mag", "phi" });
 }
 
+//==============================================================================
+// The one table of the project file's keys: which key holds which setting, in
+// the order the file lists them. The writer and the reader both walk it, each
+// with a visitor that has one function per kind of value:
+//   number   a double                    integer  an int (IDs, shifts, counts)
+//   length   a sample count (unsigned)   text     a string
+//   flag     a bool                      row      an array of doubles
+//   curve    a user-defined curve        indices  an array of IDs
+// and group, which runs the keys of a nested object.
+template <typename Design, typename Visitor>
+void visitProjectKeys (Design& design, Visitor& v)
+{
+    v.number ("fs", design.fs);
+    v.length ("NFFT", design.nfft);
+
+    v.group ("Input Data", [&] {
+        auto& in = design.inputData;
+        v.number ("refLevel", in.refLevel);
+        v.integer ("shift", in.shift);
+        v.length ("windowLength", in.windowLength);
+        v.integer ("windowType", in.windowType);
+        v.text ("fileName", in.fileName);
+        v.flag ("minimumPhase", in.minimumPhase);
+        v.row ("fi", in.fi);
+        v.row ("mag_i", in.mag_i);
+        v.row ("phi_i", in.phi_i);
+    });
+
+    v.group ("TargetResponse", [&] {
+        auto& t = design.targetResponse;
+        v.integer ("targetMagnitude", t.targetMagnitude);
+        v.integer ("targetPhase", t.targetPhase);
+        v.number ("fminMagnitude", t.fminMagnitude);
+        v.number ("fmaxMagnitude", t.fmaxMagnitude);
+        v.number ("nominalTargetLevel", t.nominalTargetLevel);
+        v.number ("limitBoostCut", t.limitBoostCut);
+        v.number ("fminPhase", t.fminPhase);
+        v.number ("fmaxPhase", t.fmaxPhase);
+        v.curve ("userDefinedMagFreq", t.userDefinedMagFreq);
+        v.curve ("userDefinedMag", t.userDefinedMag);
+        v.curve ("userDefinedPhiFreq", t.userDefinedPhiFreq);
+        v.curve ("userDefinedPhi", t.userDefinedPhi);
+    });
+
+    v.group ("FilterResponse", [&] {
+        auto& f = design.filterResponse;
+        v.integer ("filterType", f.filterType);
+        v.integer ("windowShift", f.windowShift);
+        v.length ("windowLength", f.windowLength);
+        v.integer ("windowType", f.windowType);
+        v.flag ("minimumPhase", f.minimumPhase);
+        v.integer ("numUserValues", f.numUserValues);
+        v.integer ("numIIRs", f.numIIRs);
+        v.indices ("type", f.type);
+        v.row ("gain", f.gain);
+        v.row ("freq", f.freq);
+        v.row ("q", f.q);
+        v.row ("fi", f.fi);
+        v.row ("mag", f.mag);
+        v.row ("phi", f.phi);
+    });
+}
+
+// Writes each key with its value.
+struct KeyWriter
+{
+    JsonWriter& w;
+
+    void number (const char* k, double v) { w.key (k); w.value (v); }
+    void integer (const char* k, int v) { w.key (k); w.value (v); }
+    void length (const char* k, std::uint64_t v) { w.key (k); w.value (v); }
+    void text (const char* k, const std::string& v) { w.key (k); w.value (v); }
+    void flag (const char* k, bool v) { w.key (k); w.value (v); }
+    void row (const char* k, const Matrix& m) { w.key (k); w.array (m); }
+    void curve (const char* k, const Matrix& m) { w.key (k); w.array (m); }
+    void indices (const char* k, const IndexMatrix& m) { w.key (k); w.array (m); }
+
+    template <typename Keys>
+    void group (const char* k, Keys&& keys)
+    {
+        w.key (k);
+        w.beginObject();
+        keys();
+        w.endObject();
+    }
+};
+
+// Reads each key of the current object into its setting; a missing key reads
+// as JUCE's void value (0, false, empty).
+struct KeyReader
+{
+    const juce::var* object;
+
+    const juce::var& operator[] (const char* k) const { return (*object)[k]; }
+
+    void number (const char* k, double& v) const { v = static_cast<double> ((*this)[k]); }
+    void integer (const char* k, int& v) const { v = toInt ((*this)[k]); }
+    void length (const char* k, std::uint64_t& v) const { v = toLength ((*this)[k]); }
+    void text (const char* k, std::string& v) const { v = joinSurrogatePairs ((*this)[k].toString()).toStdString(); }
+    void flag (const char* k, bool& v) const { v = static_cast<bool> ((*this)[k]); }
+    void row (const char* k, Matrix& m) const { m = toRow ((*this)[k]); }
+    void curve (const char* k, Matrix& m) const { m = toCurve ((*this)[k]); }
+    void indices (const char* k, IndexMatrix& m) const { m = toIndexRow ((*this)[k]); }
+
+    template <typename Keys>
+    void group (const char* k, Keys&& keys)
+    {
+        const auto* outer = object;
+        object = &(*outer)[k];
+        keys();
+        object = outer;
+    }
+};
+
 int atoiOf (const juce::String& token)
 {
     const auto* p = token.toRawUTF8();
@@ -363,59 +358,8 @@ juce::String ProjectFile::toText (const DesignDocument& design)
     JsonWriter w;
     w.beginObject();
     w.key ("Kelvo Version"); w.value (std::string (version));
-    w.key ("fs"); w.value (design.fs);
-    w.key ("NFFT"); w.value (design.nfft);
-
-    const auto& in = design.inputData;
-    w.key ("Input Data");
-    w.beginObject();
-    w.key ("refLevel"); w.value (in.refLevel);
-    w.key ("shift"); w.value (static_cast<int> (in.shift));
-    w.key ("windowLength"); w.value (in.windowLength);
-    w.key ("windowType"); w.value (in.windowType);
-    w.key ("fileName"); w.value (in.fileName);
-    w.key ("minimumPhase"); w.value (in.minimumPhase);
-    w.key ("fi"); w.array (in.fi);
-    w.key ("mag_i"); w.array (in.mag_i);
-    w.key ("phi_i"); w.array (in.phi_i);
-    w.endObject();
-
-    const auto& t = design.targetResponse;
-    w.key ("TargetResponse");
-    w.beginObject();
-    w.key ("targetMagnitude"); w.value (t.targetMagnitude);
-    w.key ("targetPhase"); w.value (t.targetPhase);
-    w.key ("fminMagnitude"); w.value (t.fminMagnitude);
-    w.key ("fmaxMagnitude"); w.value (t.fmaxMagnitude);
-    w.key ("nominalTargetLevel"); w.value (t.nominalTargetLevel);
-    w.key ("limitBoostCut"); w.value (t.limitBoostCut);
-    w.key ("fminPhase"); w.value (t.fminPhase);
-    w.key ("fmaxPhase"); w.value (t.fmaxPhase);
-    w.key ("userDefinedMagFreq"); w.array (t.userDefinedMagFreq);
-    w.key ("userDefinedMag"); w.array (t.userDefinedMag);
-    w.key ("userDefinedPhiFreq"); w.array (t.userDefinedPhiFreq);
-    w.key ("userDefinedPhi"); w.array (t.userDefinedPhi);
-    w.endObject();
-
-    const auto& f = design.filterResponse;
-    w.key ("FilterResponse");
-    w.beginObject();
-    w.key ("filterType"); w.value (f.filterType);
-    w.key ("windowShift"); w.value (static_cast<int> (f.windowShift));
-    w.key ("windowLength"); w.value (f.windowLength);
-    w.key ("windowType"); w.value (f.windowType);
-    w.key ("minimumPhase"); w.value (f.minimumPhase);
-    w.key ("numUserValues"); w.value (f.numUserValues);
-    w.key ("numIIRs"); w.value (f.numIIRs);
-    w.key ("type"); w.array (f.type);
-    w.key ("gain"); w.array (f.gain);
-    w.key ("freq"); w.array (f.freq);
-    w.key ("q"); w.array (f.q);
-    w.key ("fi"); w.array (f.fi);
-    w.key ("mag"); w.array (f.mag);
-    w.key ("phi"); w.array (f.phi);
-    w.endObject();
-
+    KeyWriter writer { w };
+    visitProjectKeys (design, writer);
     w.endObject();
     w.text += "\n";
     return juce::String::fromUTF8 (w.text.data(), static_cast<int> (w.text.size()));
@@ -440,56 +384,13 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     DesignDocument loaded = design;
     loaded.setDefaults();
 
-    loaded.fs = static_cast<double> (root["fs"]);
-    loaded.nfft = static_cast<std::uint64_t> (toInt (root["NFFT"]));
+    KeyReader reader { &root };
+    visitProjectKeys (loaded, reader);
     loaded.rebuildGrid();
 
-    const auto& inVar = root["Input Data"];
     auto& in = loaded.inputData;
-    in.refLevel = static_cast<double> (inVar["refLevel"]);
-    in.shift = toInt (inVar["shift"]);
-    in.windowLength = toLength (inVar["windowLength"]);
-    in.windowType = toInt (inVar["windowType"]);
-    in.fileName = joinSurrogatePairs (inVar["fileName"].toString()).toStdString();
-    in.minimumPhase = static_cast<bool> (inVar["minimumPhase"]);
-    in.fi = toRow (inVar["fi"]);
-    in.mag_i = toRow (inVar["mag_i"]);
-    in.phi_i = toRow (inVar["phi_i"]);
-
-    const auto& targetVar = root["TargetResponse"];
-    auto& target = loaded.targetResponse;
-    target.targetMagnitude = toInt (targetVar["targetMagnitude"]);
-    target.targetPhase = toInt (targetVar["targetPhase"]);
-    target.fminMagnitude = static_cast<double> (targetVar["fminMagnitude"]);
-    target.fmaxMagnitude = static_cast<double> (targetVar["fmaxMagnitude"]);
-    target.nominalTargetLevel = static_cast<double> (targetVar["nominalTargetLevel"]);
-    target.limitBoostCut = static_cast<double> (targetVar["limitBoostCut"]);
-    target.fminPhase = static_cast<double> (targetVar["fminPhase"]);
-    target.fmaxPhase = static_cast<double> (targetVar["fmaxPhase"]);
-    target.userDefinedMagFreq = toCurve (targetVar["userDefinedMagFreq"]);
-    target.userDefinedMag = toCurve (targetVar["userDefinedMag"]);
-    target.userDefinedPhiFreq = toCurve (targetVar["userDefinedPhiFreq"]);
-    target.userDefinedPhi = toCurve (targetVar["userDefinedPhi"]);
-
-    const auto& filterVar = root["FilterResponse"];
-    auto& filter = loaded.filterResponse;
-    filter.filterType = toInt (filterVar["filterType"]);
-    filter.windowShift = toInt (filterVar["windowShift"]);
-    filter.windowLength = toLength (filterVar["windowLength"]);
-    filter.windowType = toInt (filterVar["windowType"]);
-    filter.minimumPhase = static_cast<bool> (filterVar["minimumPhase"]);
-    filter.numUserValues = toInt (filterVar["numUserValues"]);
-    filter.numIIRs = toInt (filterVar["numIIRs"]);
-    filter.type = toIndexRow (filterVar["type"]);
-    filter.gain = toRow (filterVar["gain"]);
-    filter.freq = toRow (filterVar["freq"]);
-    filter.q = toRow (filterVar["q"]);
-    filter.fi = toRow (filterVar["fi"]);
-    filter.mag = toRow (filterVar["mag"]);
-    filter.phi = toRow (filterVar["phi"]);
-
     if (in.windowType <= 0)
-        in.windowType = 1;
+        in.windowType = WindowType::none;
 
     fitToGrid (loaded);
 

@@ -1,11 +1,12 @@
 #include "io/ResampleMeasurement.h"
 
-#include "design/RowBuffer.h"
 #include "design/TimeOrigin.h"
 #include "numeric/Interpolation.h"
 #include "numeric/Operations.h"
 #include "numeric/Parallel.h"
+#include "numeric/RowBuffer.h"
 #include "numeric/Spectral.h"
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,14 +16,6 @@ namespace kelvo
 
 namespace
 {
-Matrix unitImpulseAt (std::size_t n, std::size_t position)
-{
-    Matrix m (1, n, 0.0);
-    if (position < n)
-        m[position] = 1.0;
-    return m;
-}
-
 void clampToLength (std::int32_t& shift, std::uint64_t nfft)
 {
     const auto bound = static_cast<std::int32_t> (nfft);
@@ -50,7 +43,7 @@ void resampleMeasurement (DesignDocument& design)
     if (in.fileName.empty() || points < 2)
     {
         in.resampledResponse = ComplexMatrix (1, bins, Complex (1.0, 0.0));
-        in.impulseResponse = unitImpulseAt (n, in.fileName.empty() || in.minimumPhase ? 0 : n / 2);
+        in.impulseResponse = unitImpulse (n, in.fileName.empty() || in.minimumPhase ? 0 : n / 2);
         return;
     }
 
@@ -68,7 +61,7 @@ void resampleMeasurement (DesignDocument& design)
     });
 
     // The full spectrum of the real response, divided by the reference level.
-    const double level = std::pow (10.0, in.refLevel / 20.0);
+    const double level = dbToGain (in.refLevel);
     const std::size_t half = n / 2;
     ComplexMatrix X (1, n);
     for (std::size_t k = 0; k <= half && k < bins; ++k)

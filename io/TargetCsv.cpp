@@ -1,9 +1,11 @@
 #include "io/TargetCsv.h"
 
 #include "io/FileAccess.h"
+#include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "io/TextLayout.h"
 #include "numeric/Operations.h"
+#include "numeric/Units.h"
 
 #include <cmath>
 #include <vector>
@@ -55,7 +57,7 @@ CurvePoints parseMagnitudeCsv (const char* text, std::size_t size, const juce::S
 {
     return parseCurve (text, size, decodedDelimiter, [magnitudeUnit] (const std::vector<double>& line)
     {
-        return magnitudeUnit == 1 ? 20.0 * std::log10 (std::abs (line[1])) : line[1];
+        return magnitudeUnit == MagnitudeUnit::linear ? gainToDb (std::abs (line[1])) : line[1];
     });
 }
 
@@ -63,10 +65,10 @@ CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::Strin
 {
     return parseCurve (text, size, decodedDelimiter, [phaseUnit] (const std::vector<double>& line)
     {
-        if (phaseUnit == 1)
+        if (phaseUnit == PhaseUnit::degrees)
             return line[2];
-        if (phaseUnit == 2)
-            return line[2] / (2.0 * juce::MathConstants<double>::pi) * 360.0;
+        if (phaseUnit == PhaseUnit::radians)
+            return radiansToDegrees (line[2]);
         return 0.0;
     });
 }

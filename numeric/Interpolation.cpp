@@ -12,12 +12,6 @@ namespace kelvo
 
 namespace
 {
-template <typename T>
-std::size_t positions (const MatrixOf<T>& x) noexcept
-{
-    return x.empty() ? 0 : length (x);
-}
-
 // True when every abscissa is at most the next one; a NaN anywhere makes it
 // false.
 bool isNonDecreasing (const double* x, std::size_t n) noexcept

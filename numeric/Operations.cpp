@@ -19,14 +19,6 @@ inline Complex multiply (Complex a, Complex b) noexcept
     return { ar * br - ai * bi, ar * bi + ai * br };
 }
 
-// The number of positions a vector operation walks: the length, except that
-// an empty matrix such as 1 x 0 has none.
-template <typename T>
-std::size_t positions (const MatrixOf<T>& x) noexcept
-{
-    return x.empty() ? 0 : length (x);
-}
-
 template <typename T>
 MatrixOf<T> fftshiftOf (const MatrixOf<T>& x)
 {
@@ -79,6 +71,14 @@ Matrix linspace (double a, double b, std::size_t n)
         out[i] = a + static_cast<double> (i) * d;
 
     return result;
+}
+
+Matrix unitImpulse (std::size_t n, std::size_t position)
+{
+    Matrix m (1, n, 0.0);
+    if (position < n)
+        m[position] = 1.0;
+    return m;
 }
 
 ComplexMatrix toComplex (const Matrix& m)

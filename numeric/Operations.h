@@ -13,6 +13,7 @@ Matrix zerosLike (const Matrix& m);                     // exactly m's shape (0 
 ComplexMatrix zerosLike (const ComplexMatrix& m);
 Matrix ones (std::size_t rows, std::size_t cols);       // dimensions unchanged
 Matrix linspace (double a, double b, std::size_t n);
+Matrix unitImpulse (std::size_t n, std::size_t position = 0); // 1 x n, 1 at position (if inside), 0 elsewhere
 ComplexMatrix toComplex (const Matrix& m);
 Matrix real (const ComplexMatrix& z);
 Matrix abs (const ComplexMatrix& z);
@@ -38,6 +39,11 @@ ComplexMatrix log (const ComplexMatrix& z);
 // Vector operations
 template <typename T>
 std::size_t length (const MatrixOf<T>& m) noexcept { return m.rows() > m.cols() ? m.rows() : m.cols(); }
+
+// The number of positions a vector operation walks: the length, except that
+// an empty matrix such as 1 x 0 has none.
+template <typename T>
+std::size_t positions (const MatrixOf<T>& x) noexcept { return x.empty() ? 0 : length (x); }
 
 double max (const Matrix& m);
 Matrix diff (const Matrix& x);

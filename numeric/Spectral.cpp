@@ -1,17 +1,14 @@
 #include "numeric/Spectral.h"
+#include "numeric/FftPlans.h"
 #include "numeric/Operations.h"
-
-#include <fftw3.h>
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <mutex>
 #include <numbers>
-#include <tuple>
 
 namespace kelvo
 {
@@ -22,64 +19,14 @@ constexpr double twoPi = 2.0 * std::numbers::pi; // 6.283185307179586
 
 static_assert (sizeof (Complex) == sizeof (fftw_complex), "std::complex<double> must share fftw_complex's layout");
 
-enum class Direction
-{
-    forward = FFTW_FORWARD,
-    inverse = FFTW_BACKWARD
-};
-
-// In-place double-precision plans, created once per size, direction and
-// alignment and kept for the life of the process. Planning in FFTW is not
-// thread-safe, so the cache plans under a lock; executing a plan on new
-// arrays (fftw_execute_dft) is.
-class PlanCache
-{
-public:
-    ~PlanCache()
-    {
-        for (auto& entry : plans)
-            fftw_destroy_plan (entry.second);
-    }
-
-    fftw_plan get (std::size_t size, Direction direction, bool aligned)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-        const auto key = std::make_tuple (size, direction, aligned);
-
-        if (auto found = plans.find (key); found != plans.end())
-            return found->second;
-
-        // FFTW_ESTIMATE neither reads nor writes the arrays while planning, so
-        // a scratch array of the plan's alignment is enough; the plan is
-        // later executed on the caller's arrays of the same alignment. The
-        // unaligned variant serves arrays whose address FFTW's SIMD code
-        // cannot assume.
-        auto* scratch = fftw_alloc_complex (size);
-        const unsigned flags = FFTW_ESTIMATE | (aligned ? 0u : static_cast<unsigned> (FFTW_UNALIGNED));
-        auto plan = fftw_plan_dft_1d (static_cast<int> (size), scratch, scratch, static_cast<int> (direction), flags);
-        fftw_free (scratch);
-
-        plans.emplace (key, plan);
-        return plan;
-    }
-
-private:
-    std::mutex mutex;
-    std::map<std::tuple<std::size_t, Direction, bool>, fftw_plan> plans;
-};
-
-PlanCache& planCache()
-{
-    static PlanCache cache;
-    return cache;
-}
+using fftPlans::Direction;
 
 // Unscaled transform of data[0 .. size-1] in place.
 void transformInPlace (Complex* data, std::size_t size, Direction direction)
 {
     auto* array = reinterpret_cast<fftw_complex*> (data);
     const bool aligned = fftw_alignment_of (reinterpret_cast<double*> (data)) == 0;
-    fftw_execute_dft (planCache().get (size, direction, aligned), array, array);
+    fftw_execute_dft (fftPlans::complexInPlace (size, direction, aligned), array, array);
 }
 
 // The transform size for a request of n points: n itself when it is a power
@@ -87,12 +34,6 @@ void transformInPlace (Complex* data, std::size_t size, Direction direction)
 std::size_t transformSize (std::size_t n) noexcept
 {
     return std::bit_floor (n);
-}
-
-template <typename T>
-std::size_t positions (const MatrixOf<T>& x) noexcept
-{
-    return x.empty() ? 0 : length (x);
 }
 
 // The first n elements of x (zeros where x has fewer), transformed over the
@@ -267,7 +208,7 @@ ComplexMatrix magnitudeFloor (const ComplexMatrix& x, double floorDb)
     if (largest == 0.0 || floorDb >= 0.0)
         return x;
 
-    const double threshold = largest * std::pow (10.0, floorDb / 20.0);
+    const double threshold = largest * dbToGain (floorDb);
     ComplexMatrix result = x;
     Complex* out = result.data();
 
@@ -292,68 +233,77 @@ ComplexMatrix foldCepstrum (const ComplexMatrix& c)
     return result;
 }
 
-ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
+namespace
 {
-    // The steps floor, log, ifft, fold, fft and exp, run in place on one
-    // buffer. Magnitudes are compared and logged through their squares,
-    // which avoids a hypot per element: ln|z| = ln (|z|^2) / 2 wherever the
-    // square lies well inside the range of doubles, and the few elements
-    // whose square lies within rounding of the floor's square are decided by
-    // hypot itself. The inverse transform's 1 / size is applied while folding.
-    const std::size_t n = positions (X);
-    ComplexMatrix result (1, n);
+// The floor of toMinimumPhase: -100 dB below the largest magnitude, found as
+// magnitudeFloor finds it (the first element, replaced only by a strictly
+// greater one). Magnitudes are compared through their squares, which avoids a
+// hypot per element; the few squares within rounding of the floor's square
+// are decided by hypot itself.
+class MinimumPhaseFloor
+{
+public:
+    // squares[k] holds re^2 + im^2 of in[k] in its real part.
+    MinimumPhaseFloor (const Complex* in, const Complex* squares, std::size_t n)
+    {
+        std::size_t largestAt = 0;
+        double largestSquare = 0.0;
 
-    if (n == 0)
-        return result;
+        for (std::size_t k = 0; k < n; ++k)
+            if (k == 0 || squares[k].real() > largestSquare)
+                largestSquare = squares[k].real(), largestAt = k;
 
-    const Complex* in = X.data();
-    Complex* buffer = result.data();
+        constexpr double floorDb = -100.0;
+        const double largest = std::hypot (in[largestAt].real(), in[largestAt].imag());
+        floored = largest != 0.0;
+        threshold = largest * dbToGain (floorDb);
+        const double thresholdSquare = threshold * threshold;
+        surelyBelow = thresholdSquare * (1.0 - 1e-12);
+        surelyAbove = thresholdSquare * (1.0 + 1e-12);
+        logThreshold = std::log (threshold);
+    }
 
-    // The largest magnitude, found as magnitudeFloor finds it: the first
-    // element, replaced only by a strictly greater one.
-    std::size_t largestAt = 0;
-    double largestSquare = 0.0;
+    bool isBelow (double re, double im, double square) const
+    {
+        if (! floored)
+            return false;
+        if (square < surelyBelow)
+            return true;
+        if (! (square > surelyAbove))
+            return std::hypot (re, im) < threshold;
+        return false;
+    }
 
+    double logThreshold = 0.0;
+
+private:
+    bool floored = false;
+    double threshold = 0.0, surelyBelow = 0.0, surelyAbove = 0.0;
+};
+
+// buffer[k] = log of in[k] with its magnitude floored: ln|z| = ln (|z|^2) / 2
+// wherever the square lies well inside the range of doubles. The logarithm
+// of an exactly Hermitian spectrum is exactly Hermitian (magnitudes of a
+// conjugate pair are equal and atan2 is odd in its first argument), so then
+// the upper half is mirrored instead of computed.
+void logOfFlooredSpectrum (const Complex* in, Complex* buffer, std::size_t n, bool hermitian)
+{
     for (std::size_t k = 0; k < n; ++k)
     {
         const double re = in[k].real(), im = in[k].imag();
-        const double square = re * re + im * im;
-        buffer[k] = Complex (square, 0.0);
-
-        if (k == 0 || square > largestSquare)
-            largestSquare = square, largestAt = k;
+        buffer[k] = Complex (re * re + im * im, 0.0);
     }
 
-    constexpr double floorDb = -100.0;
-    const double largest = std::hypot (in[largestAt].real(), in[largestAt].imag());
-    const bool floored = largest != 0.0;
-    const double threshold = largest * std::pow (10.0, floorDb / 20.0);
-    const double thresholdSquare = threshold * threshold;
-    const double surelyBelow = thresholdSquare * (1.0 - 1e-12), surelyAbove = thresholdSquare * (1.0 + 1e-12);
-    const double logThreshold = std::log (threshold);
-
-    // The logarithm of an exactly Hermitian spectrum is exactly Hermitian
-    // (magnitudes of a conjugate pair are equal and atan2 is odd in its
-    // first argument), so the upper half is mirrored instead of recomputed.
-    const bool hermitian = isExactlyHermitian (in, n);
+    const MinimumPhaseFloor floor (in, buffer, n);
     const std::size_t computed = hermitian ? n / 2 + 1 : n;
 
     for (std::size_t k = 0; k < computed; ++k)
     {
         const double re = in[k].real(), im = in[k].imag();
         const double square = buffer[k].real();
-        bool below = false;
 
-        if (floored)
-        {
-            if (square < surelyBelow)
-                below = true;
-            else if (! (square > surelyAbove))
-                below = std::hypot (re, im) < threshold;
-        }
-
-        if (below)
-            buffer[k] = Complex (logThreshold, 0.0);
+        if (floor.isBelow (re, im, square))
+            buffer[k] = Complex (floor.logThreshold, 0.0);
         else if (square > 1e-290 && square < 1e290) // neither squared part lost to range
             buffer[k] = Complex (0.5 * std::log (square), std::atan2 (im, re));
         else
@@ -362,10 +312,13 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
 
     for (std::size_t k = computed; k < n; ++k)
         buffer[k] = conjugate (buffer[n - k]);
+}
 
-    const double logImagAtEnds = std::fabs (buffer[0].imag()) + std::fabs (buffer[n / 2].imag());
-
-    const std::size_t size = transformSize (n);
+// The log spectrum in buffer becomes the spectrum of its folded cepstrum:
+// inverse transform (its 1 / size applied while folding), fold, forward
+// transform, both over the first `size` points.
+void foldedCepstrumSpectrum (Complex* buffer, std::size_t n, std::size_t size)
+{
     transformInPlace (buffer, size, Direction::inverse);
     std::fill (buffer + size, buffer + n, Complex {});
 
@@ -377,15 +330,15 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
 
     transformInPlace (buffer, size, Direction::forward);
     std::fill (buffer + size, buffer + n, Complex {});
+}
 
-    // A Hermitian spectrum whose logarithm is real at 0 and at n/2 (those
-    // bins positive, or floored), transformed at its full length, has a real
-    // cepstrum and a real folded one; the transform of that is Hermitian but
-    // for rounding, and the result is made exactly so by mirroring.
-    const bool realCepstrum = hermitian && size == n && logImagAtEnds == 0.0;
-    const std::size_t exponentiated = realCepstrum ? n / 2 + 1 : n;
+// buffer[k] = exp (buffer[k]); with mirror, the values at 0 and n/2 are made
+// real and the upper half is mirrored from the lower one.
+void exponentiate (Complex* buffer, std::size_t n, bool mirror)
+{
+    const std::size_t exponentiated = mirror ? n / 2 + 1 : n;
 
-    if (realCepstrum)
+    if (mirror)
     {
         buffer[0] = Complex (buffer[0].real(), 0.0);
         buffer[n / 2] = Complex (buffer[n / 2].real(), 0.0);
@@ -400,7 +353,34 @@ ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
 
     for (std::size_t k = exponentiated; k < n; ++k)
         buffer[k] = conjugate (buffer[n - k]);
+}
+} // namespace
 
+ComplexMatrix toMinimumPhase (const ComplexMatrix& X)
+{
+    // The steps floor, log, ifft, fold, fft and exp, run in place on one
+    // buffer.
+    const std::size_t n = positions (X);
+    ComplexMatrix result (1, n);
+
+    if (n == 0)
+        return result;
+
+    const Complex* in = X.data();
+    Complex* buffer = result.data();
+    const bool hermitian = isExactlyHermitian (in, n);
+
+    logOfFlooredSpectrum (in, buffer, n, hermitian);
+    const double logImagAtEnds = std::fabs (buffer[0].imag()) + std::fabs (buffer[n / 2].imag());
+
+    const std::size_t size = transformSize (n);
+    foldedCepstrumSpectrum (buffer, n, size);
+
+    // A Hermitian spectrum whose logarithm is real at 0 and at n/2 (those
+    // bins positive, or floored), transformed at its full length, has a real
+    // cepstrum and a real folded one; the transform of that is Hermitian but
+    // for rounding, and the result is made exactly so by mirroring.
+    exponentiate (buffer, n, hermitian && size == n && logImagAtEnds == 0.0);
     return result;
 }
 

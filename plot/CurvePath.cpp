@@ -378,60 +378,84 @@ juce::Path makeCurvePath (const Matrix& x, const Matrix& y, std::size_t n, const
     return path;
 }
 
-juce::Path makeBandPath (const ReducedCurve& curve, const ReducedCurve::Band& band, float thickness)
+namespace
 {
-    juce::Path path;
-    const auto& vertices = curve.vertices;
-    const auto& columns = curve.columns;
+constexpr int perPixel = bandSlicesPerPixel;
+constexpr double sliceWidth = 1.0 / perPixel;
+constexpr auto none = std::numeric_limits<double>::infinity();
 
-    if (band.last <= band.first || band.last >= vertices.size() || band.lastColumn >= columns.size()
-        || band.firstColumn > band.lastColumn)
-        return path;
+// The slices a band's outline is built on: `count` slices of 1 / perPixel
+// pixel over the band's extent, with room for the widening on both sides,
+// the first one starting at pixel firstSlice / perPixel.
+struct BandSlices
+{
+    double firstSlice = 0.0;
+    std::size_t count = 0;
+    int reach = 0;      // slices the half thickness reaches on each side
+    double half = 0.0;  // the half thickness in pixels
 
-    constexpr int perPixel = bandSlicesPerPixel;
-    constexpr double sliceWidth = 1.0 / perPixel;
-    const double half = thickness / 2.0;
-    const auto reach = static_cast<int> (std::ceil (half * perPixel));
-
-    auto minX = static_cast<double> (vertices[band.first].x), maxX = minX;
-
-    for (auto i = band.first; i <= band.last; ++i)
+    BandSlices (const ReducedCurve& curve, const ReducedCurve::Band& band, float thickness)
     {
-        minX = std::min (minX, static_cast<double> (vertices[i].x));
-        maxX = std::max (maxX, static_cast<double> (vertices[i].x));
+        const auto& vertices = curve.vertices;
+        half = thickness / 2.0;
+        reach = static_cast<int> (std::ceil (half * perPixel));
+
+        auto minX = static_cast<double> (vertices[band.first].x), maxX = minX;
+
+        for (auto i = band.first; i <= band.last; ++i)
+        {
+            minX = std::min (minX, static_cast<double> (vertices[i].x));
+            maxX = std::max (maxX, static_cast<double> (vertices[i].x));
+        }
+
+        // The band's vertices lie in neighbouring columns of points, so there
+        // are at most a few slices per vertex.
+        firstSlice = std::floor (minX * perPixel) - reach;
+        count = static_cast<std::size_t> (std::ceil (maxX * perPixel) - firstSlice) + static_cast<std::size_t> (reach) + 1;
     }
 
-    // Slices over the band's extent, with room for the widening on both
-    // sides. The band's vertices lie in neighbouring columns of points, so
-    // there are at most a few slices per vertex.
-    const auto firstSlice = std::floor (minX * perPixel) - reach;
-    const auto slices = static_cast<std::size_t> (std::ceil (maxX * perPixel) - firstSlice) + static_cast<std::size_t> (reach) + 1;
-    auto sliceStart = [&] (std::size_t s) { return (firstSlice + static_cast<double> (s)) * sliceWidth; };
-    auto sliceOf = [&] (double px) {
-        return std::min (slices - 1, static_cast<std::size_t> (std::max (0.0, std::floor (px * perPixel) - firstSlice)));
-    };
+    double start (std::size_t s) const { return (firstSlice + static_cast<double> (s)) * sliceWidth; }
 
-    constexpr auto none = std::numeric_limits<double>::infinity();
-    std::vector<double> top (slices, none), bottom (slices, -none);
+    std::size_t of (double px) const
+    {
+        return std::min (count - 1, static_cast<std::size_t> (std::max (0.0, std::floor (px * perPixel) - firstSlice)));
+    }
+};
 
-    auto cover = [&] (std::size_t s, double ya, double yb) {
+// A vertical extent per slice: top > bottom where nothing lies in a slice.
+struct SliceExtents
+{
+    explicit SliceExtents (std::size_t count) : top (count, none), bottom (count, -none) {}
+
+    void cover (std::size_t s, double ya, double yb)
+    {
         top[s] = std::min ({ top[s], ya, yb });
         bottom[s] = std::max ({ bottom[s], ya, yb });
-    };
+    }
 
-    // The columns' own slices.
+    bool isEmpty (std::size_t s) const { return top[s] > bottom[s]; }
+
+    std::vector<double> top, bottom;
+};
+
+// The curve's extent in each slice: the columns' own slices, and the segments
+// that join one column to the next, clipped to each slice they cross.
+SliceExtents curveExtents (const ReducedCurve& curve, const ReducedCurve::Band& band, const BandSlices& slices)
+{
+    const auto& vertices = curve.vertices;
+    const auto& columns = curve.columns;
+    SliceExtents extents (slices.count);
+
     for (auto c = band.firstColumn; c <= band.lastColumn; ++c)
     {
         const auto& column = columns[c];
-        const auto base = sliceOf (column.left);
+        const auto base = slices.of (column.left);
 
-        for (std::size_t i = 0; i < column.top.size() && base + i < slices; ++i)
+        for (std::size_t i = 0; i < column.top.size() && base + i < slices.count; ++i)
             if (column.top[i] <= column.bottom[i])
-                cover (base + i, column.top[i], column.bottom[i]);
+                extents.cover (base + i, column.top[i], column.bottom[i]);
     }
 
-    // The segments that join one column to the next, clipped to each slice
-    // they cross.
     for (auto c = band.firstColumn; c < band.lastColumn; ++c)
     {
         for (auto i = columns[c].last; i < columns[c + 1].first; ++i)
@@ -446,59 +470,73 @@ juce::Path makeBandPath (const ReducedCurve& curve, const ReducedCurve::Band& ba
 
             if (bx == ax)
             {
-                cover (sliceOf (ax), ay, by);
+                extents.cover (slices.of (ax), ay, by);
                 continue;
             }
 
             const auto slope = (by - ay) / (bx - ax);
-            const auto to = sliceOf (bx);
+            const auto to = slices.of (bx);
 
-            for (auto s = sliceOf (ax); s <= to; ++s)
+            for (auto s = slices.of (ax); s <= to; ++s)
             {
-                const auto left = std::max (ax, sliceStart (s));
-                const auto right = std::min (bx, sliceStart (s + 1));
-                cover (s, ay + slope * (left - ax), ay + slope * (right - ax));
+                const auto left = std::max (ax, slices.start (s));
+                const auto right = std::min (bx, slices.start (s + 1));
+                extents.cover (s, ay + slope * (left - ax), ay + slope * (right - ax));
             }
         }
     }
 
-    // Widening: the disc of the half thickness around a slice's centre reaches
-    // the centre of a slice d slices away by sqrt (half^2 - (d / perPixel)^2).
-    std::vector<double> upper (slices, none), lower (slices, -none);
+    return extents;
+}
 
-    for (std::size_t s = 0; s < slices; ++s)
+// Widening: the disc of the half thickness around a slice's centre reaches
+// the centre of a slice d slices away by sqrt (half^2 - (d / perPixel)^2).
+SliceExtents widened (const SliceExtents& extents, const BandSlices& slices)
+{
+    SliceExtents result (slices.count);
+    const auto half = slices.half;
+
+    for (std::size_t s = 0; s < slices.count; ++s)
     {
-        if (top[s] > bottom[s])
+        if (extents.isEmpty (s))
             continue;
 
-        for (int d = -reach; d <= reach; ++d)
+        for (int d = -slices.reach; d <= slices.reach; ++d)
         {
             const auto target = static_cast<std::ptrdiff_t> (s) + d;
             const auto distance = std::abs (d) * sliceWidth;
 
-            if (target < 0 || target >= static_cast<std::ptrdiff_t> (slices) || distance >= half)
+            if (target < 0 || target >= static_cast<std::ptrdiff_t> (slices.count) || distance >= half)
                 continue;
 
             const auto rise = std::sqrt (half * half - distance * distance);
             const auto t = static_cast<std::size_t> (target);
-            upper[t] = std::min (upper[t], top[s] - rise);
-            lower[t] = std::max (lower[t], bottom[s] + rise);
+            result.top[t] = std::min (result.top[t], extents.top[s] - rise);
+            result.bottom[t] = std::max (result.bottom[t], extents.bottom[s] + rise);
         }
     }
 
-    // The outline: along the upper edge from left to right, back along the
-    // lower edge, with a vertex wherever the edge steps.
-    std::size_t first = 0, last = slices;
+    return result;
+}
 
-    while (first < slices && upper[first] > lower[first])
+// The outline: along the upper edge from left to right, back along the lower
+// edge, with a vertex wherever the edge steps. Empty when no slice is covered.
+juce::Path outline (const SliceExtents& band, const BandSlices& slices)
+{
+    juce::Path path;
+    const auto& upper = band.top;
+    const auto& lower = band.bottom;
+    std::size_t first = 0, last = slices.count;
+
+    while (first < slices.count && band.isEmpty (first))
         ++first;
-    while (last > first && upper[last - 1] > lower[last - 1])
+    while (last > first && band.isEmpty (last - 1))
         --last;
 
     if (first == last)
         return path;
 
-    auto edgeX = [&] (std::size_t s) { return static_cast<float> (sliceStart (s)); };
+    auto edgeX = [&] (std::size_t s) { return static_cast<float> (slices.start (s)); };
     path.preallocateSpace (static_cast<int> (12 * (last - first) + 4));
     path.startNewSubPath (edgeX (first), static_cast<float> (upper[first]));
 
@@ -526,6 +564,17 @@ juce::Path makeBandPath (const ReducedCurve& curve, const ReducedCurve::Band& ba
     path.lineTo (edgeX (first), static_cast<float> (lower[first]));
     path.closeSubPath();
     return path;
+}
+} // namespace
+
+juce::Path makeBandPath (const ReducedCurve& curve, const ReducedCurve::Band& band, float thickness)
+{
+    if (band.last <= band.first || band.last >= curve.vertices.size() || band.lastColumn >= curve.columns.size()
+        || band.firstColumn > band.lastColumn)
+        return {};
+
+    const BandSlices slices (curve, band, thickness);
+    return outline (widened (curveExtents (curve, band, slices), slices), slices);
 }
 
 namespace

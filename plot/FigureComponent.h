@@ -5,6 +5,7 @@
 #pragma once
 
 #include "numeric/Matrix.h"
+#include "uikit/ColourIds.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -34,10 +35,10 @@ class FigureComponent : public juce::Component
 public:
     enum ColourIds
     {
-        backgroundColourId = 0x0FF00101,  // fill of the whole component
-        gridColourId       = 0x0FF00102,  // frame of the plot area and grid lines
-        tickColourId       = 0x0FF00103,  // current colour before the tick labels
-        textColourId       = 0x0FF00104   // tick labels and axis labels
+        backgroundColourId = colourIds::figureBackground,  // fill of the whole component
+        gridColourId       = colourIds::figureGrid,        // frame of the plot area and grid lines
+        tickColourId       = colourIds::figureTick,        // current colour before the tick labels
+        textColourId       = colourIds::figureText         // tick labels and axis labels
     };
 
     // Horizontal scale. Any other value draws only the background.

@@ -1,7 +1,9 @@
 #include "plot/PlotPanel.h"
 
-#include "app/Palette.h"
-#include "plot/PlotCurves.h"
+#include "design/DesignIds.h"
+#include "design/ResultCurves.h"
+#include "numeric/MagnitudePhase.h"
+#include "uikit/ColourIds.h"
 
 namespace kelvo
 {
@@ -41,14 +43,14 @@ public:
             figure.clearCurves();
     }
 
-    void add (const Matrix& x, Matrix y, std::uint32_t colour)
+    void add (const Matrix& x, Matrix y, juce::Colour colour)
     {
         figure.hold = added;
 
         if (semilog)
-            figure.semilogx (x, std::move (y), juce::Colour (colour));
+            figure.semilogx (x, std::move (y), colour);
         else
-            figure.plot (x, std::move (y), juce::Colour (colour));
+            figure.plot (x, std::move (y), colour);
 
         added = true;
     }
@@ -58,6 +60,137 @@ private:
     const bool semilog;
     bool added = false;
 };
+
+// The curves' colours by role, as the panel's look and feel gives them now.
+struct CurveColours
+{
+    explicit CurveColours (const juce::Component& panel)
+        : main (panel.findColour (colourIds::curveMain)),
+          mainPhase (panel.findColour (colourIds::curveMainPhase)),
+          window (panel.findColour (colourIds::curveWindow)),
+          windowPhase (panel.findColour (colourIds::curveWindowPhase)),
+          target (panel.findColour (colourIds::curveTarget)),
+          targetPhase (panel.findColour (colourIds::curveTargetPhase))
+    {
+    }
+
+    juce::Colour main, mainPhase, window, windowPhase, target, targetPhase;
+};
+
+// Figure 1: the shifted measurement and its gating window.
+void plotInputImpulseResponse (FigureComponent& figure, const DesignDocument& design, const CurveColours& colours)
+{
+    const auto& in = design.inputData;
+    Refill fig (figure, false);
+    fig.add (design.timeAxis, in.shiftedImpulseResponse, colours.main);
+
+    if (in.windowType != WindowType::none)
+        fig.add (design.timeAxis, in.window, colours.window);
+}
+
+// Figure 2: the gated spectrum and the target over its range.
+void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, const PlotViewOptions& options,
+                        const CurveColours& colours)
+{
+    const auto& in = design.inputData;
+    const auto& target = design.targetResponse;
+    const auto& frequency = design.frequencyGrid;
+    Refill fig (figure, true);
+
+    if (options.showPhases)
+    {
+        figure.yyaxis ("Right");
+        fig.add (frequency, phaseInPi (in.spectrum, options.unwrapPhases), colours.mainPhase);
+
+        if (target.targetPhase != TargetPhase::none)
+            fig.add (target.rangeFrequencies, phaseInPi (target.rangeValues, options.unwrapPhases), colours.targetPhase);
+    }
+
+    figure.yyaxis ("Left");
+
+    if (options.showMagnitudes)
+    {
+        fig.add (frequency, magnitudeDb (in.spectrum), colours.main);
+
+        if (target.targetMagnitude != TargetMagnitude::none)
+            fig.add (target.rangeFrequencies, magnitudeDb (target.rangeValues), colours.target);
+    }
+}
+
+// Figure 3: the filter before its window, and the window.
+void plotFilterImpulseResponse (FigureComponent& figure, const DesignDocument& design, const CurveColours& colours)
+{
+    const auto& filter = design.filterResponse;
+    Refill fig (figure, false);
+    fig.add (design.timeAxis, filter.impulseResponse, colours.main);
+
+    if (filter.windowType != WindowType::none)
+        fig.add (design.timeAxis, filter.window, colours.window);
+}
+
+// Figure 4: the filter's response before and after its window.
+void plotFilterResponse (FigureComponent& figure, const DesignDocument& design, const PlotViewOptions& options,
+                         const CurveColours& colours)
+{
+    const auto& filter = design.filterResponse;
+    const auto& frequency = design.frequencyGrid;
+    const bool windowed = filter.windowType != WindowType::none;
+    Refill fig (figure, true);
+
+    if (options.showPhases)
+    {
+        figure.yyaxis ("Right");
+        fig.add (frequency, phaseInPi (filter.response, options.unwrapPhases), colours.mainPhase);
+
+        if (windowed)
+            fig.add (frequency, phaseInPi (filter.windowedResponse, options.unwrapPhases), colours.windowPhase);
+    }
+
+    figure.yyaxis ("Left");
+
+    if (options.showMagnitudes)
+    {
+        fig.add (frequency, magnitudeDb (filter.response), colours.main);
+
+        if (windowed)
+            fig.add (frequency, magnitudeDb (filter.windowedResponse), colours.window);
+    }
+}
+
+// Figure 5: the corrected measurement in time, on its own time axis.
+void plotResultImpulseResponse (FigureComponent& figure, const DesignDocument& design, const CurveColours& colours)
+{
+    Refill fig (figure, false);
+    auto result = resultImpulseResponse (design);
+    const auto resultTime = resultTimeAxis (design.fs, result.size());
+    fig.add (resultTime, std::move (result), colours.main);
+}
+
+// Figure 6: the corrected measurement in frequency.
+void plotResultResponse (FigureComponent& figure, const DesignDocument& design, const PlotViewOptions& options,
+                         const CurveColours& colours)
+{
+    Refill fig (figure, true);
+
+    if (! options.showPhases && ! options.showMagnitudes)
+    {
+        figure.yyaxis ("Left");
+        return;
+    }
+
+    const auto result = resultResponse (design);
+
+    if (options.showPhases)
+    {
+        figure.yyaxis ("Right");
+        fig.add (design.frequencyGrid, phaseInPi (result, options.unwrapPhases), colours.mainPhase);
+    }
+
+    figure.yyaxis ("Left");
+
+    if (options.showMagnitudes)
+        fig.add (design.frequencyGrid, magnitudeDb (result), colours.main);
+}
 
 } // namespace
 
@@ -108,116 +241,17 @@ void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft)
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,
                   bool gridChanged)
 {
-    namespace pal = palette;
-
-    const auto& in = design.inputData;
-    const auto& target = design.targetResponse;
-    const auto& filter = design.filterResponse;
-    const auto& time = design.timeAxis;
-    const auto& frequency = design.frequencyGrid;
-    const bool magnitudes = options.showMagnitudes;
-    const bool phases = options.showPhases;
-    const bool unwrapped = options.unwrapPhases;
+    const CurveColours colours (panel);
 
     if (gridChanged)
         setPlotLimits (panel, design.fs, design.nfft);
 
-    {
-        Refill fig (panel.getFigure (0), false);
-        fig.add (time, in.shiftedImpulseResponse, pal::blue6);
-
-        if (in.windowType != 1)
-            fig.add (time, in.window, pal::red6);
-    }
-
-    {
-        auto& figure = panel.getFigure (1);
-        Refill fig (figure, true);
-
-        if (phases)
-        {
-            figure.yyaxis ("Right");
-            fig.add (frequency, phaseInPi (in.spectrum, unwrapped), pal::blue3);
-
-            if (target.targetPhase != 1)
-                fig.add (target.rangeFrequencies, phaseInPi (target.rangeValues, unwrapped), pal::orange3);
-        }
-
-        figure.yyaxis ("Left");
-
-        if (magnitudes)
-        {
-            fig.add (frequency, magnitudeDb (in.spectrum), pal::blue6);
-
-            if (target.targetMagnitude != 1)
-                fig.add (target.rangeFrequencies, magnitudeDb (target.rangeValues), pal::orange6);
-        }
-    }
-
-    {
-        Refill fig (panel.getFigure (2), false);
-        fig.add (time, filter.impulseResponse, pal::blue6);
-
-        if (filter.windowType != 1)
-            fig.add (time, filter.window, pal::red6);
-    }
-
-    {
-        auto& figure = panel.getFigure (3);
-        Refill fig (figure, true);
-        const bool windowed = filter.windowType != 1;
-
-        if (phases)
-        {
-            figure.yyaxis ("Right");
-            fig.add (frequency, phaseInPi (filter.response, unwrapped), pal::blue3);
-
-            if (windowed)
-                fig.add (frequency, phaseInPi (filter.windowedResponse, unwrapped), pal::red3);
-        }
-
-        figure.yyaxis ("Left");
-
-        if (magnitudes)
-        {
-            fig.add (frequency, magnitudeDb (filter.response), pal::blue6);
-
-            if (windowed)
-                fig.add (frequency, magnitudeDb (filter.windowedResponse), pal::red6);
-        }
-    }
-
-    {
-        Refill fig (panel.getFigure (4), false);
-        auto result = resultImpulseResponse (design);
-        const auto resultTime = resultTimeAxis (design.fs, result.size());
-        fig.add (resultTime, std::move (result), pal::blue6);
-    }
-
-    {
-        auto& figure = panel.getFigure (5);
-        Refill fig (figure, true);
-
-        if (phases || magnitudes)
-        {
-            const auto result = resultResponse (design);
-
-            if (phases)
-            {
-                figure.yyaxis ("Right");
-                fig.add (frequency, phaseInPi (result, unwrapped), pal::blue3);
-            }
-
-            figure.yyaxis ("Left");
-
-            if (magnitudes)
-                fig.add (frequency, magnitudeDb (result), pal::blue6);
-        }
-        else
-        {
-            figure.yyaxis ("Left");
-        }
-    }
+    plotInputImpulseResponse (panel.getFigure (0), design, colours);
+    plotInputSpectrum (panel.getFigure (1), design, options, colours);
+    plotFilterImpulseResponse (panel.getFigure (2), design, colours);
+    plotFilterResponse (panel.getFigure (3), design, options, colours);
+    plotResultImpulseResponse (panel.getFigure (4), design, colours);
+    plotResultResponse (panel.getFigure (5), design, options, colours);
 }
 
 } // namespace kelvo

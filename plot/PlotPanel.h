@@ -26,7 +26,8 @@ void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft);
 
 // Refills the six figures from the design. With gridChanged the axis limits
 // first follow the design's fs and nfft; otherwise they stay as they are.
-// Curve colours are read from the palette now.
+// Curve colours are the panel's look and feel's colourIds::curve* colours,
+// read now.
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,
                   bool gridChanged);
 

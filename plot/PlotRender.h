@@ -10,7 +10,7 @@ namespace kelvo
 
 // A width x height image of the plot panel filled from design (with limits
 // that follow its fs and nfft), drawn with lookAndFeel's colours over its
-// ResizableWindow::backgroundColourId. Curve colours come from the palette.
+// ResizableWindow::backgroundColourId.
 juce::Image renderPlotPanel (const DesignDocument& design, int width, int height, juce::LookAndFeel& lookAndFeel,
                              const PlotViewOptions& options = {});
 

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 
 if [ -z "${KELVO_BENCH_RUNNING:-}" ]; then
     bash scripts/deps.sh
-    cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF -DKELVO_BUILD_BENCH=ON > /dev/null
-    cmake --build build/bench -j "$(nproc)"
+    cmake --preset bench > /dev/null
+    cmake --build --preset bench -j "$(nproc)"
 
     # The plot benchmarks paint components; without a display, run under a
     # virtual one.

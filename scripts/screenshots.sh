@@ -14,8 +14,8 @@ mkdir -p "$images"
 app=${KELVO_APP:-}
 if [ -z "$app" ]; then
     bash scripts/deps.sh
-    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKELVO_BUILD_TESTS=OFF > /dev/null
-    cmake --build build/release --target Kelvo -j "$(nproc)"
+    cmake --preset release > /dev/null
+    cmake --build --preset release --target Kelvo -j "$(nproc)"
     app="$root/build/release/app/Kelvo"
 fi
 

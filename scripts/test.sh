@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 
 if [ -z "${KELVO_TEST_ON_VIRTUAL_DISPLAY:-}" ]; then
     bash scripts/deps.sh
-    cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DKELVO_SANITIZE=ON -DKELVO_BUILD_TESTS=ON > /dev/null
-    cmake --build build/test -j "$(nproc)"
+    cmake --preset test > /dev/null
+    cmake --build --preset test -j "$(nproc)"
 
     if [ -z "${DISPLAY:-}" ]; then
         export KELVO_TEST_ON_VIRTUAL_DISPLAY=1
@@ -28,4 +28,4 @@ else
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "openbox did not start on $DISPLAY" >&2; exit 1; }
 fi
 
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"
+ctest --preset test -j "$(nproc)" "$@"

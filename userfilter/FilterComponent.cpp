@@ -1,8 +1,10 @@
 #include "userfilter/FilterComponent.h"
 
-#include "app/Modal.h"
-#include "app/Palette.h"
 #include "numeric/Operations.h"
+#include "numeric/Units.h"
+#include "uikit/Modal.h"
+#include "uikit/Palette.h"
+#include "uikit/WidgetStyles.h"
 #include "userfilter/UserFilter.h"
 
 #include <cmath>
@@ -13,19 +15,19 @@ namespace kelvo
 
 namespace
 {
-// Magnitude in dB of each element.
-Matrix magnitudeDb (const ComplexMatrix& z)
+// Magnitude in dB of each element, 20 log10 |z|.
+Matrix levelsDb (const ComplexMatrix& z)
 {
     Matrix db (1, z.size());
     for (std::size_t i = 0; i < z.size(); ++i)
-        db[i] = 20.0 * std::log10 (std::abs (z[i]));
+        db[i] = gainToDb (std::abs (z[i]));
     return db;
 }
 
-// As magnitudeDb, with infinite levels drawn at -120 or +120 dB.
-Matrix clampedMagnitudeDb (const ComplexMatrix& z)
+// As levelsDb, with infinite levels drawn at -120 or +120 dB.
+Matrix clampedLevelsDb (const ComplexMatrix& z)
 {
-    auto db = magnitudeDb (z);
+    auto db = levelsDb (z);
     for (auto& v : db)
         if (std::isinf (v))
             v = v < 0.0 ? -120.0 : 120.0;
@@ -38,7 +40,7 @@ Matrix phaseDegrees (const ComplexMatrix& z)
     Matrix deg (1, z.size());
     for (std::size_t i = 0; i < z.size(); ++i)
     {
-        double d = std::arg (z[i]) / (2.0 * juce::MathConstants<double>::pi) * 360.0;
+        double d = radiansToDegrees (std::arg (z[i]));
         if (d <= -180.0)
             d += 360.0;
         deg[i] = d;
@@ -131,10 +133,7 @@ FilterComponent::FilterComponent (FilterResponse* filter) : filterResponse (filt
     previewFrequencies = linspace (0.0, previewFs * 0.5, static_cast<std::size_t> (previewNfft / 2));
 
     setSize (1024, 768);
-    textButtonOK->setColour (juce::TextButton::buttonColourId, juce::Colour (palette::accent));
-    textButtonOK->setColour (juce::TextButton::buttonOnColourId, juce::Colour (palette::accent));
-    textButtonOK->setColour (juce::TextButton::textColourOffId, juce::Colour (palette::accentText));
-    textButtonOK->setColour (juce::TextButton::textColourOnId, juce::Colour (palette::accentText));
+    colourAsAccent (*textButtonOK);
 
     updateResponse();
 }
@@ -204,9 +203,9 @@ void FilterComponent::updateResponse()
     {
         fig.yyaxis ("Left");
         fig.hold = true;
-        fig.semilogx (previewFrequencies, clampedMagnitudeDb (sections), juce::Colour (palette::red6));
-        fig.semilogx (previewFrequencies, magnitudeDb (userValues), juce::Colour (palette::orange6));
-        fig.semilogx (previewFrequencies, magnitudeDb (total), juce::Colour (palette::blue6));
+        fig.semilogx (previewFrequencies, clampedLevelsDb (sections), juce::Colour (palette::red6));
+        fig.semilogx (previewFrequencies, levelsDb (userValues), juce::Colour (palette::orange6));
+        fig.semilogx (previewFrequencies, levelsDb (total), juce::Colour (palette::blue6));
         fig.hold = false;
     }
 }

@@ -43,18 +43,7 @@ struct QSection
 
 std::string_view iirSectionTypeName (int type)
 {
-    switch (type)
-    {
-        case IirType::lowPass1:  return "Low Pass 1st Order";
-        case IirType::lowPass2:  return "Low Pass 2nd Order";
-        case IirType::highPass1: return "High Pass 1st Order";
-        case IirType::highPass2: return "High Pass 2nd Order";
-        case IirType::peakingEq: return "PEQ";
-        case IirType::lowShelf:  return "Low Shelf";
-        case IirType::highShelf: return "High Shelf";
-        case IirType::allPass:   return "Allpass";
-        default:                 return {};
-    }
+    return choiceText (IirType::choices, type);
 }
 
 void lowPass1 (Matrix& b, Matrix& a, double freq, double fs)

@@ -2,26 +2,39 @@
 // coefficients and their complex response on a vector of frequencies.
 #pragma once
 
+#include "numeric/Choice.h"
 #include "numeric/Matrix.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
 
 namespace kelvo
 {
 
-// Section type IDs, as the filter definition dialog's type combo box uses them.
-// ID 5 is not used.
+// Section type IDs, as the project file stores them and the filter definition
+// dialog's type combo box carries them, with its texts. ID 5 is not used.
 namespace IirType
 {
-    inline constexpr int lowPass1 = 1;   // "Low Pass 1st Order"
-    inline constexpr int lowPass2 = 2;   // "Low Pass 2nd Order"
-    inline constexpr int highPass1 = 3;  // "High Pass 1st Order"
-    inline constexpr int highPass2 = 4;  // "High Pass 2nd Order"
-    inline constexpr int peakingEq = 6;  // "PEQ"
-    inline constexpr int lowShelf = 7;   // "Low Shelf"
-    inline constexpr int highShelf = 8;  // "High Shelf"
-    inline constexpr int allPass = 9;    // "Allpass"
+    inline constexpr int lowPass1 = 1;
+    inline constexpr int lowPass2 = 2;
+    inline constexpr int highPass1 = 3;
+    inline constexpr int highPass2 = 4;
+    inline constexpr int peakingEq = 6;
+    inline constexpr int lowShelf = 7;
+    inline constexpr int highShelf = 8;
+    inline constexpr int allPass = 9;
+
+    inline constexpr std::array<Choice, 8> choices { {
+        { lowPass1, "Low Pass 1st Order" },
+        { lowPass2, "Low Pass 2nd Order" },
+        { highPass1, "High Pass 1st Order" },
+        { highPass2, "High Pass 2nd Order" },
+        { peakingEq, "PEQ" },
+        { lowShelf, "Low Shelf" },
+        { highShelf, "High Shelf" },
+        { allPass, "Allpass" },
+    } };
 } // namespace IirType
 
 // One section as the filter definition dialog edits it. A new row is a

@@ -1,5 +1,7 @@
 #include "userfilter/IirTableComponent.h"
 
+#include "uikit/WidgetStyles.h"
+
 #include <algorithm>
 
 namespace kelvo
@@ -19,12 +21,7 @@ void IirTableComponent::MyComboBoxComponent::resized()
 IirTableComponent::ComboBoxFilterTypeComponent::ComboBoxFilterTypeComponent (IirTableComponent& ownerTable)
     : MyComboBoxComponent (ownerTable)
 {
-    for (int type : { IirType::lowPass1, IirType::lowPass2, IirType::highPass1, IirType::highPass2,
-                      IirType::peakingEq, IirType::lowShelf, IirType::highShelf, IirType::allPass })
-    {
-        const auto name = iirSectionTypeName (type);
-        comboBox.addItem (juce::String (name.data(), name.size()), type);
-    }
+    fillComboBox (comboBox, IirType::choices);
 }
 
 IirTableComponent::IirTableComponent()

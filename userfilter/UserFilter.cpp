@@ -1,9 +1,9 @@
 #include "userfilter/UserFilter.h"
 
-#include "design/IntervalSearch.h"
-#include "design/RowBuffer.h"
+#include "numeric/IntervalSearch.h"
 #include "numeric/Operations.h"
 #include "numeric/Parallel.h"
+#include "numeric/Units.h"
 
 #include <algorithm>
 #include <array>
@@ -18,11 +18,14 @@ namespace
 // Below this many bins per core, spreading the work costs more than it saves.
 constexpr std::size_t binsPerThread = 4096;
 
-// 10^(magDb / 20) e^(i theta), theta = (phiDeg / 360) 2 pi.
+// 10^(magDb / 20) e^(i theta), theta = (phiDeg / 360) 2 pi. The phase is
+// turned into radians through the fraction of a turn, which rounds
+// differently from degreesToRadians; filters of saved designs depend on it to
+// the last bit.
 Complex fromDbAndDegrees (double magDb, double phiDeg)
 {
     const double theta = ((phiDeg / 360.0) * 2.0) * std::numbers::pi;
-    const double m = std::pow (10.0, magDb / 20.0);
+    const double m = dbToGain (magDb);
     return { m * std::cos (theta), m * std::sin (theta) };
 }
 
@@ -150,12 +153,18 @@ int sectionType (std::uint64_t id)
 }
 } // namespace
 
+void writeUserPointsResponse (ComplexMatrix& out, const Matrix& fi, const Matrix& mag, const Matrix& phi,
+                              std::uint64_t count, const Matrix& frequencies)
+{
+    const std::size_t n = std::min ({ fi.size(), mag.size(), phi.size() });
+    fillUserPoints (out.data(), fi.data(), mag.data(), phi.data(), n, count, frequencies);
+}
+
 ComplexMatrix userPointsResponse (const Matrix& fi, const Matrix& mag, const Matrix& phi,
                                   std::uint64_t count, const Matrix& frequencies)
 {
     ComplexMatrix result (1, length (frequencies));
-    const std::size_t n = std::min ({ fi.size(), mag.size(), phi.size() });
-    fillUserPoints (result.data(), fi.data(), mag.data(), phi.data(), n, count, frequencies);
+    writeUserPointsResponse (result, fi, mag, phi, count, frequencies);
     return result;
 }
 
@@ -172,15 +181,21 @@ ComplexMatrix userPointsResponse (const std::vector<FrequencyValue>& values, con
     return userPointsResponse (fi, mag, phi, n, frequencies);
 }
 
+void multiplyByIirSections (ComplexMatrix& out, const IndexMatrix& type, const Matrix& freq, const Matrix& q,
+                            const Matrix& gain, double fs, const Matrix& frequencies)
+{
+    const std::size_t n = std::min ({ type.size(), freq.size(), q.size(), gain.size() });
+    multiplyBySections (
+        out.data(), n,
+        [&] (std::size_t i) { return IirSection { sectionType (type[i]), freq[i], q[i], gain[i] }; },
+        fs, frequencies);
+}
+
 ComplexMatrix iirSectionsResponse (const IndexMatrix& type, const Matrix& freq, const Matrix& q,
                                    const Matrix& gain, double fs, const Matrix& frequencies)
 {
     ComplexMatrix result (1, length (frequencies), Complex (1.0, 0.0));
-    const std::size_t n = std::min ({ type.size(), freq.size(), q.size(), gain.size() });
-    multiplyBySections (
-        result.data(), n,
-        [&] (std::size_t i) { return IirSection { sectionType (type[i]), freq[i], q[i], gain[i] }; },
-        fs, frequencies);
+    multiplyByIirSections (result, type, freq, q, gain, fs, frequencies);
     return result;
 }
 
@@ -190,75 +205,6 @@ ComplexMatrix iirSectionsResponse (const std::vector<IirSection>& sections, doub
     multiplyBySections (
         result.data(), sections.size(), [&] (std::size_t i) { return sections[i]; }, fs, frequencies);
     return result;
-}
-
-namespace
-{
-bool formedFrom (const UserFilterMemo& memo, const DesignDocument& design)
-{
-    const auto& f = design.filterResponse;
-    return memo.valid && memo.fs == design.fs && memo.numUserValues == f.numUserValues && memo.numIIRs == f.numIIRs
-        && memo.fi == f.fi && memo.mag == f.mag && memo.phi == f.phi && memo.type == f.type && memo.freq == f.freq
-        && memo.q == f.q && memo.gain == f.gain && memo.frequencyGrid == design.frequencyGrid;
-}
-
-void remember (UserFilterMemo& memo, const DesignDocument& design)
-{
-    const auto& f = design.filterResponse;
-    memo.fs = design.fs;
-    memo.numUserValues = f.numUserValues;
-    memo.numIIRs = f.numIIRs;
-    memo.fi = f.fi;
-    memo.mag = f.mag;
-    memo.phi = f.phi;
-    memo.type = f.type;
-    memo.freq = f.freq;
-    memo.q = f.q;
-    memo.gain = f.gain;
-    memo.frequencyGrid = design.frequencyGrid;
-    memo.response = f.response;
-    memo.valid = true;
-}
-} // namespace
-
-void computeUserFilterResponse (DesignDocument& design)
-{
-    const Matrix& grid = design.frequencyGrid;
-    auto& filter = design.filterResponse;
-    ComplexMatrix& response = filter.response;
-
-    if (filter.filterType != 2)
-    {
-        makeRow (response, length (grid));
-        std::fill (response.begin(), response.end(), Complex (1.0, 0.0));
-        return;
-    }
-
-    // Unchanged settings on an unchanged grid give the response of last time.
-    if (formedFrom (filter.userFilterMemo, design))
-    {
-        response = filter.userFilterMemo.response;
-        return;
-    }
-
-    makeRow (response, length (grid));
-    const std::size_t n = std::min ({ filter.fi.size(), filter.mag.size(), filter.phi.size() });
-    const auto count = static_cast<std::uint64_t> (std::max (filter.numUserValues, 0));
-    fillUserPoints (response.data(), filter.fi.data(), filter.mag.data(), filter.phi.data(), n, count, grid);
-
-    if (filter.numIIRs != 0)
-    {
-        const std::size_t numSections =
-            std::min ({ filter.type.size(), filter.freq.size(), filter.q.size(), filter.gain.size() });
-        multiplyBySections (
-            response.data(), numSections,
-            [&] (std::size_t i) {
-                return IirSection { sectionType (filter.type[i]), filter.freq[i], filter.q[i], filter.gain[i] };
-            },
-            design.fs, grid);
-    }
-
-    remember (filter.userFilterMemo, design);
 }
 
 } // namespace kelvo

@@ -2,7 +2,6 @@
 // a chain of IIR sections, evaluated on a frequency grid.
 #pragma once
 
-#include "design/DesignDocument.h"
 #include "numeric/Matrix.h"
 #include "userfilter/IirSection.h"
 
@@ -32,6 +31,10 @@ ComplexMatrix userPointsResponse (const Matrix& fi, const Matrix& mag, const Mat
                                   std::uint64_t count, const Matrix& frequencies);
 ComplexMatrix userPointsResponse (const std::vector<FrequencyValue>& values, const Matrix& frequencies);
 
+// The same, written into out, which must hold one element per frequency.
+void writeUserPointsResponse (ComplexMatrix& out, const Matrix& fi, const Matrix& mag, const Matrix& phi,
+                              std::uint64_t count, const Matrix& frequencies);
+
 // The product of the section responses at sample rate fs, one element per
 // frequency. Sections whose type names no section type are left out; no
 // sections give all 1.
@@ -39,8 +42,9 @@ ComplexMatrix iirSectionsResponse (const IndexMatrix& type, const Matrix& freq, 
                                    const Matrix& gain, double fs, const Matrix& frequencies);
 ComplexMatrix iirSectionsResponse (const std::vector<IirSection>& sections, double fs, const Matrix& frequencies);
 
-// Recomputes filterResponse.response on the design's grid: the user filter
-// when filterType is 2 (User Defined), otherwise all 1.
-void computeUserFilterResponse (DesignDocument& design);
+// Multiplies out, which must hold one element per frequency, by the product
+// of the section responses (see iirSectionsResponse).
+void multiplyByIirSections (ComplexMatrix& out, const IndexMatrix& type, const Matrix& freq, const Matrix& q,
+                            const Matrix& gain, double fs, const Matrix& frequencies);
 
 } // namespace kelvo

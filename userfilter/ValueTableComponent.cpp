@@ -1,6 +1,6 @@
 #include "userfilter/ValueTableComponent.h"
 
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "app/AboutDialog.h"
 #include "app/Artwork.h"
-#include "app/LookAndFeel.h"
-#include "PaintedImage.h"
+#include "support/PaintedImage.h"
+#include "uikit/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 

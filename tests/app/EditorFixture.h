@@ -4,7 +4,7 @@
 #pragma once
 
 #include "MainComponentFixture.h"
-#include "designPanelFixture.h"
+#include "DesignComponentFixture.h"
 
 #include "app/UnsavedChanges.h"
 

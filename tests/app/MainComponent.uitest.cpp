@@ -2,7 +2,7 @@
 #include "app/CommandIDs.h"
 #include "app/OnlineManual.h"
 #include "MainComponentFixture.h"
-#include "PaintedImage.h"
+#include "support/PaintedImage.h"
 
 #include <gtest/gtest.h>
 

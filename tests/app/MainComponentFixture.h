@@ -4,9 +4,9 @@
 
 #include "app/MainComponent.h"
 #include "app/OnlineManual.h"
-#include "app/Palette.h"
 #include "support/ScriptedModal.h"
 #include "support/TempFolder.h"
+#include "uikit/Palette.h"
 
 #include <gtest/gtest.h>
 

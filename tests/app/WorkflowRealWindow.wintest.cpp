@@ -5,7 +5,7 @@
 // machine only makes the test slower. What it exports and saves is checked
 // against the command-line tool.
 #include "app/MainComponent.h"
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 #include "io/DialogExportOptions.h"
 #include "io/DialogImportSetup.h"
 #include "io/ImportSettings.h"

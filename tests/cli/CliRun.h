@@ -1,7 +1,7 @@
 // Runs the built kelvo-cli as a user runs it and collects what it printed.
 #pragma once
 
-#include "io/IoFixtures.h"
+#include "support/IoFixtures.h"
 
 #include <juce_core/juce_core.h>
 

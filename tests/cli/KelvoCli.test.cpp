@@ -3,7 +3,7 @@
 #include "io/CoefficientFile.h"
 #include "io/ProjectFile.h"
 
-#include "io/IoFixtures.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>

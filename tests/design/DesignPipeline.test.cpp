@@ -1,10 +1,10 @@
 #include "design/Recalculate.h"
 
-#include "design/DesignFixtures.h"
 #include "design/FilterSynthesis.h"
 #include "design/MeasurementPreparation.h"
 #include "design/TargetResponse.h"
-#include "userfilter/UserFilter.h"
+#include "support/DesignFixtures.h"
+#include "design/UserFilterResponse.h"
 
 #include <gtest/gtest.h>
 

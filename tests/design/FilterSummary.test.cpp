@@ -2,7 +2,7 @@
 // dense grid, and the normalisation to 0 dB peak gain.
 #include "design/FilterSummary.h"
 
-#include "DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "design/Recalculate.h"
 #include "numeric/Operations.h"
 #include "support/DirectResponse.h"

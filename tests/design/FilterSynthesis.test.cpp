@@ -1,8 +1,8 @@
 #include "design/FilterSynthesis.h"
 
-#include "design/DesignFixtures.h"
 #include "design/Recalculate.h"
 #include "numeric/Spectral.h"
+#include "support/DesignFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "design/MeasurementPreparation.h"
 
-#include "design/DesignFixtures.h"
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
+#include "support/DesignFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // not run at all.
 #include "design/Recalculate.h"
 
-#include "design/DesignFixtures.h"
+#include "support/DesignFixtures.h"
 #include "userfilter/IirSection.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "design/TargetResponse.h"
 
-#include "design/DesignFixtures.h"
 #include "numeric/Operations.h"
+#include "support/DesignFixtures.h"
 
 #include <gtest/gtest.h>
 

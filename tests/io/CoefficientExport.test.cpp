@@ -3,7 +3,7 @@
 // what each format refuses.
 #include "io/CoefficientExport.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "design/FilterSummary.h"
 #include "io/CoefficientFile.h"
 

@@ -1,6 +1,6 @@
 #include "io/CoefficientFile.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "io/DialogImportSetup.h"
 
-#include "app/Modal.h"
-#include "app/Palette.h"
 #include "io/MeasurementImport.h"
+#include "uikit/Modal.h"
+#include "uikit/Palette.h"
 
 #include <gtest/gtest.h>
 

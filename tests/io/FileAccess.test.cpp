@@ -2,7 +2,7 @@
 // pipes and files larger than its bound.
 #include "io/FileAccess.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"

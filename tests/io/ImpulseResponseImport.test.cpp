@@ -1,7 +1,7 @@
 #include "io/ImpulseResponseImport.h"
 #include "io/MeasurementImport.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "numeric/Interpolation.h"
 #include "userfilter/IirSection.h"
 

@@ -2,9 +2,9 @@
 
 #include "io/LineGrammar.h"
 
-#include "IoFixtures.h"
 #include "design/Recalculate.h"
 #include "numeric/Operations.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "io/ProjectFile.h"
 
-#include "IoFixtures.h"
 #include "design/Recalculate.h"
 #include "io/CoefficientFile.h"
 #include "io/MeasurementImport.h"
 #include "io/ResampleMeasurement.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // followed through links, written directly, written in place or refused.
 #include "io/SafeFileWrite.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // rates.
 #include "io/SampleRateVariants.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 #include "design/Recalculate.h"
 #include "io/CoefficientExport.h"
 #include "io/ImportSettings.h"

@@ -1,6 +1,6 @@
 #include "io/TargetCsv.h"
 
-#include "IoFixtures.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -464,8 +464,10 @@ TEST (ToMinimumPhase, EqualsTheComposedSteps)
         // Such a spectrum at a power-of-two length gives an exactly
         // Hermitian result, whose inverse transform is real.
         if (c.kind == hermitianPositiveEnds)
+        {
             for (std::size_t k = 1; k < n; ++k)
                 ASSERT_EQ (result[k], std::conj (result[n - k])) << k;
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 // The six plots of a fixed design, painted off-screen and compared with a
 // stored picture. Run with KELVO_UPDATE_GOLDEN=1 to write a new picture after
 // an intended change of the drawing, and review it before committing.
-#include "app/LookAndFeel.h"
-#include "app/Palette.h"
 #include "plot/PlotRender.h"
+#include "uikit/LookAndFeel.h"
+#include "uikit/Palette.h"
 
 #include <gtest/gtest.h>
 

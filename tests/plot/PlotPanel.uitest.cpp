@@ -1,7 +1,9 @@
-#include "app/Palette.h"
 #include "plot/FigureGridComponent.h"
-#include "plot/PlotCurves.h"
 #include "plot/PlotPanel.h"
+#include "numeric/MagnitudePhase.h"
+#include "uikit/ColourIds.h"
+#include "uikit/LookAndFeel.h"
+#include "uikit/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,22 @@ namespace kelvo
 {
 namespace
 {
+
+// The plot panel with the program's look and feel, which gives the curves
+// their colours.
+struct Panel
+{
+    Panel()
+    {
+        lookAndFeel.applyPalette();
+        grid.setLookAndFeel (&lookAndFeel);
+    }
+
+    ~Panel() { grid.setLookAndFeel (nullptr); }
+
+    lafTornaveli lookAndFeel;
+    FigureGridComponent grid;
+};
 
 // ---------------------------------------------------------------------------
 // Set-up of the six figures
@@ -192,7 +210,8 @@ TEST_P (PlotPanelConditions, FiguresHoldTheCurvesOfTheirConditionsInBothSchemes)
 {
     const auto& c = GetParam();
     const auto design = designFor (c);
-    FigureGridComponent panel;
+    Panel p;
+    FigureGridComponent& panel = p.grid;
 
     // Start from figures that hold curves of every kind, so that nothing stale survives.
     updatePlots (panel, designFor (conditionCases.front()), conditionCases.front().options, false);
@@ -200,7 +219,7 @@ TEST_P (PlotPanelConditions, FiguresHoldTheCurvesOfTheirConditionsInBothSchemes)
     updatePlots (panel, design, c.options, false);
     checkCurves (panel, c);
 
-    pal::setPaletteScheme (false);
+    p.lookAndFeel.setColourScheme (false);
     updatePlots (panel, design, c.options, false);
     checkCurves (panel, c);
 }
@@ -211,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P (Cases, PlotPanelConditions, ::testing::ValuesIn (condi
 TEST (PlotPanelColours, CurvesTakeTheLightAndTheDarkPaletteValues)
 {
     const auto& c = conditionCases.front();
-    FigureGridComponent panel;
+    Panel p;
+    FigureGridComponent& panel = p.grid;
     const std::array<juce::uint32, 4> lightFigure4 { 0xffb1cef0, 0xffeb999a, 0xff1e63b8, 0xffcb0712 };
     const std::array<juce::uint32, 4> darkFigure4 { 0xff2f5392, 0xffcb0712, 0xff67a9ed, 0xffeb999a };
     const std::array<juce::uint32, 4> lightFigure2 { 0xffb1cef0, 0xffffd69f, 0xff1e63b8, 0xfffb902d };
@@ -225,15 +245,52 @@ TEST (PlotPanelColours, CurvesTakeTheLightAndTheDarkPaletteValues)
         return result;
     };
 
-    pal::setPaletteScheme (false);
+    p.lookAndFeel.setColourScheme (false);
     updatePlots (panel, designFor (c), c.options, false);
     EXPECT_EQ (colours (1), darkFigure2);
     EXPECT_EQ (colours (3), darkFigure4);
 
-    pal::setPaletteScheme (true);
+    p.lookAndFeel.setColourScheme (true);
     updatePlots (panel, designFor (c), c.options, false);
     EXPECT_EQ (colours (1), lightFigure2);
     EXPECT_EQ (colours (3), lightFigure4);
+}
+
+TEST (PlotPanelColours, CurvesTakeTheirColoursFromTheLookAndFeelNotFromThePalette)
+{
+    const auto& c = conditionCases.front();
+    Panel p;
+    auto& panel = p.grid;
+
+    // Colours of the look and feel that the palette does not hold, and a
+    // palette changed behind the look and feel's back.
+    const std::pair<int, juce::uint32> roles[] { { colourIds::curveMain, 0xff000001 },
+                                                 { colourIds::curveMainPhase, 0xff000002 },
+                                                 { colourIds::curveWindow, 0xff000003 },
+                                                 { colourIds::curveWindowPhase, 0xff000004 },
+                                                 { colourIds::curveTarget, 0xff000005 },
+                                                 { colourIds::curveTargetPhase, 0xff000006 } };
+    for (const auto& [id, argb] : roles)
+        p.lookAndFeel.setColour (id, juce::Colour (argb));
+    const auto savedBlue = pal::blue6;
+    pal::blue6 = 0xff123456;
+
+    updatePlots (panel, designFor (c), c.options, false);
+    pal::blue6 = savedBlue;
+
+    const std::vector<juce::uint32> expected[] { { 0xff000001, 0xff000003 },
+                                                 { 0xff000002, 0xff000006, 0xff000001, 0xff000005 },
+                                                 { 0xff000001, 0xff000003 },
+                                                 { 0xff000002, 0xff000004, 0xff000001, 0xff000003 },
+                                                 { 0xff000001 },
+                                                 { 0xff000002, 0xff000001 } };
+    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
+    {
+        std::vector<juce::uint32> colours;
+        for (auto* curve = panel.getFigure (i).curves.get(); curve != nullptr; curve = curve->next.get())
+            colours.push_back (curve->colour.getARGB());
+        EXPECT_EQ (colours, expected[i]) << "figure " << i + 1;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -285,7 +342,8 @@ const Curve& curveOf (const FigureGridComponent& panel, int figure, int index)
 TEST (PlotPanelData, CurvesCarryTheDocumentsVectorsAndTheirDerivedQuantities)
 {
     const auto design = designAt (44100, 4096);
-    FigureGridComponent panel;
+    Panel p;
+    FigureGridComponent& panel = p.grid;
     updatePlots (panel, design, {}, true);
 
     EXPECT_EQ (curveOf (panel, 0, 0).x, design.timeAxis);
@@ -319,7 +377,8 @@ TEST (PlotPanelData, CurvesCarryTheDocumentsVectorsAndTheirDerivedQuantities)
 TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
 {
     const auto design = designAt (48000, 256);
-    FigureGridComponent panel;
+    Panel p;
+    FigureGridComponent& panel = p.grid;
 
     auto largestJump = [] (const Matrix& p) {
         double jump = 0;
@@ -337,58 +396,14 @@ TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
     EXPECT_NEAR (unwrapped[128], -0.9 * 128 / std::numbers::pi, 1e-9);
 }
 
-TEST (PlotPanelData, ResultImpulseResponseIsTheLinearConvolution)
-{
-    auto design = designAt (48000, 64);
-    const auto result = resultImpulseResponse (design);
-
-    const auto& in = design.inputData;
-    const auto& c = design.filterResponse.coefficients;
-    ASSERT_EQ (result.size(), 128u);
-
-    for (std::size_t n = 0; n < 128; ++n)
-    {
-        double expected = 0;
-        for (std::size_t k = 0; k < 64; ++k)
-            if (n >= k && n - k < 64)
-                expected += in.shiftedImpulseResponse[k] * in.window[k] * c[n - k];
-        EXPECT_NEAR (result[n], expected, 1e-6) << "sample " << n;
-    }
-}
-
-TEST (PlotPanelData, MagnitudesInDecibelsOverTheWholeRangeOfDoubles)
-{
-    // Moduli whose squares are normal numbers, overflow, underflow to
-    // subnormals or to zero: all come out as 20 log10 |X|.
-    const struct
-    {
-        Complex value;
-        double decibels;
-    } cases[] = {
-        { { 3, 4 }, 20.0 * std::log10 (5.0) },
-        { { -1e-200, 0 }, -4000.0 },
-        { { 0, 1e-160 }, -3200.0 },
-        { { 3e200, -4e200 }, 20.0 * std::log10 (5.0) + 4000.0 },
-        { { 1e-300, 1e-300 }, 20.0 * std::log10 (std::sqrt (2.0)) - 6000.0 },
-    };
-
-    for (const auto& c : cases)
-        EXPECT_NEAR (magnitudeDb (ComplexMatrix::row ({ c.value }))[0], c.decibels, 1e-9) << c.value;
-
-    const auto special = magnitudeDb ({ Complex (0, 0), Complex (std::numeric_limits<double>::infinity(), 1),
-                                        Complex (std::numeric_limits<double>::quiet_NaN(), 0) });
-    EXPECT_TRUE (std::isinf (special[0]) && special[0] < 0) << "a zero gives minus infinity";
-    EXPECT_TRUE (std::isinf (special[1]) && special[1] > 0);
-    EXPECT_TRUE (std::isnan (special[2]));
-}
-
 // ---------------------------------------------------------------------------
 // updatePlots: axis limits
 
 TEST (PlotPanelLimits, LimitsFollowFsAndNfftOnlyWhenTheGridChanged)
 {
     const auto design = designAt (44100, 8192);
-    FigureGridComponent panel;
+    Panel p;
+    FigureGridComponent& panel = p.grid;
 
     updatePlots (panel, design, {}, false);
     for (int i = 0; i < FigureGridComponent::numFigures; ++i)
@@ -415,7 +430,8 @@ TEST (PlotPanelLimits, LimitsFollowFsAndNfftOnlyWhenTheGridChanged)
 TEST (PlotPanelLimits, IrLengthOf8192At48kHz)
 {
     const auto design = designAt (48000, 8192);
-    FigureGridComponent panel;
+    Panel p;
+    FigureGridComponent& panel = p.grid;
     updatePlots (panel, design, {}, true);
 
     EXPECT_NEAR (panel.getFigure (0).xMax, 170.6666667, 1e-6);

@@ -3,7 +3,7 @@
 // set up by the test.
 #pragma once
 
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 
 #include <deque>
 #include <functional>

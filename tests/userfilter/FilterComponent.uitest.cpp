@@ -1,8 +1,8 @@
 // The filter definition dialog on a design document: what it writes into the
 // document on opening and after every edit, its buttons, the cell editors,
 // the sort on open and the preview plot.
-#include "app/Palette.h"
 #include "support/ScriptedModal.h"
+#include "uikit/Palette.h"
 #include "userfilter/FilterComponent.h"
 
 #include <gtest/gtest.h>

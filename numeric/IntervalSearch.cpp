@@ -1,4 +1,4 @@
-#include "design/IntervalSearch.h"
+#include "numeric/IntervalSearch.h"
 
 #include <algorithm>
 

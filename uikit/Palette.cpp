@@ -1,4 +1,4 @@
-#include "app/Palette.h"
+#include "uikit/Palette.h"
 
 namespace kelvo::palette
 {

@@ -1,4 +1,4 @@
-#include "app/Modal.h"
+#include "uikit/Modal.h"
 
 namespace kelvo
 {

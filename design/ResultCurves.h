@@ -1,19 +1,11 @@
-// Quantities the main plots derive from the design document: levels in dB,
-// phases in units of pi, and the result of correcting the gated measurement
-// with the filter. Computed for display only; nothing is stored back.
+// The result of correcting the gated measurement with the filter, as the
+// main plots show it. Computed for display only; nothing is stored back.
 #pragma once
 
 #include "design/DesignDocument.h"
 
 namespace kelvo
 {
-
-// 20 log10 |X|, element by element (a zero element gives minus infinity).
-Matrix magnitudeDb (const ComplexMatrix& X);
-
-// angle (X) / pi, element by element; with unwrapped, the phase is unwrapped
-// in radians first.
-Matrix phaseInPi (const ComplexMatrix& X, bool unwrapped);
 
 // The gated input IR (shiftedImpulseResponse times window) convolved with the
 // filter coefficients: the real part of ifft (fft (g, L) * fft (c, L), L),

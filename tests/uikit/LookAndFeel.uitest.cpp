@@ -1,7 +1,7 @@
-#include "app/LookAndFeel.h"
-#include "app/Palette.h"
-#include "plot/FigureComponent.h"
-#include "PaintedImage.h"
+#include "support/PaintedImage.h"
+#include "uikit/ColourIds.h"
+#include "uikit/LookAndFeel.h"
+#include "uikit/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +92,16 @@ const ColourIdCase colourIdCases[] {
     { "ToggleButton::textColourId", juce::ToggleButton::textColourId, text },
     { "ToggleButton::tickColourId", juce::ToggleButton::tickColourId, outline },
     { "ToggleButton::tickDisabledColourId", juce::ToggleButton::tickDisabledColourId, outline },
-    { "FigureComponent::backgroundColourId", FigureComponent::backgroundColourId, background },
-    { "FigureComponent::gridColourId", FigureComponent::gridColourId, grey5 },
-    { "FigureComponent::tickColourId", FigureComponent::tickColourId, grey8 },
-    { "FigureComponent::textColourId", FigureComponent::textColourId, grey8 },
+    { "colourIds::figureBackground", colourIds::figureBackground, background },
+    { "colourIds::figureGrid", colourIds::figureGrid, grey5 },
+    { "colourIds::figureTick", colourIds::figureTick, grey8 },
+    { "colourIds::figureText", colourIds::figureText, grey8 },
+    { "colourIds::curveMain", colourIds::curveMain, { 0xff1e63b8, 0xff67a9ed } },
+    { "colourIds::curveMainPhase", colourIds::curveMainPhase, { 0xffb1cef0, 0xff2f5392 } },
+    { "colourIds::curveWindow", colourIds::curveWindow, { 0xffcb0712, 0xffeb999a } },
+    { "colourIds::curveWindowPhase", colourIds::curveWindowPhase, { 0xffeb999a, 0xffcb0712 } },
+    { "colourIds::curveTarget", colourIds::curveTarget, { 0xfffb902d, 0xffffd69f } },
+    { "colourIds::curveTargetPhase", colourIds::curveTargetPhase, { 0xffffd69f, 0xfffb902d } },
 };
 
 TEST (LookAndFeelColours, EachSchemeSetsEveryColourIdFromThePalette)

@@ -1,6 +1,7 @@
 // The application's look and feel: flat cards for group boxes, rounded frames
 // for labels, small corner radii on buttons and a lime highlight on the bar
-// between the panels. Its colours come from the application palette.
+// between the panels. Its colours come from the application palette, also
+// those of the program's own widgets (uikit/ColourIds.h).
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

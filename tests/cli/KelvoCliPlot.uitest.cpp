@@ -3,7 +3,7 @@
 #include "design/Recalculate.h"
 #include "io/ProjectFile.h"
 
-#include "io/IoFixtures.h"
+#include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>

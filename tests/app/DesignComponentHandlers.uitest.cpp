@@ -1,10 +1,12 @@
 // The design panel's controls driven as a user would, with synchronous
 // notifications, and the design document checked afterwards.
-#include "designPanelFixture.h"
+#include "DesignComponentFixture.h"
 
 #include "numeric/Operations.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace kelvo::test
 {
@@ -140,6 +142,43 @@ INSTANTIATE_TEST_SUITE_P (Panel, PanelCombo,
                                              ComboCase { "comboBoxTargetPhase", 4, 4, true },
                                              ComboCase { "comboBoxFilter", 1, 1, false },
                                              ComboCase { "comboBoxFilter", 2, 2, true }));
+
+// What each combo box lists, in order, with the IDs its items carry; the
+// text a box shows is what its handler turns back into the stored ID.
+TEST_F (Panel, ComboBoxesListTheirChoicesAndStoreTheIdOfTheTextTheyShow)
+{
+    const struct
+    {
+        juce::ComboBox* box;
+        std::vector<const char*> texts;
+        std::function<int()> stored;
+    } cases[] {
+        { &panel.comboBoxWindow, { "None", "Hann", "Hann 50%" }, [this] { return panel.design.inputData.windowType; } },
+        { &panel.comboBoxWindowFilter, { "None", "Hann", "Hann 50%" },
+          [this] { return panel.design.filterResponse.windowType; } },
+        { &panel.comboBoxTargetMagnitude, { "None", "Flat", "User Defined" },
+          [this] { return panel.design.targetResponse.targetMagnitude; } },
+        { &panel.comboBoxTargetPhase, { "None", "Phase = 0", "Phase = Min", "User Defined" },
+          [this] { return panel.design.targetResponse.targetPhase; } },
+        { &panel.comboBoxFilter, { "None", "User Defined" }, [this] { return panel.design.filterResponse.filterType; } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.box->getName().toStdString());
+        ASSERT_EQ (c.box->getNumItems(), static_cast<int> (c.texts.size()));
+
+        // From the last item down, so that every selection is a change.
+        for (int i = c.box->getNumItems() - 1; i >= 0; --i)
+        {
+            EXPECT_EQ (c.box->getItemText (i), juce::String (c.texts[static_cast<std::size_t> (i)]));
+            EXPECT_EQ (c.box->getItemId (i), i + 1) << "IDs are stored in project files";
+
+            c.box->setSelectedItemIndex (i, juce::sendNotificationSync);
+            EXPECT_EQ (c.stored(), i + 1) << c.texts[static_cast<std::size_t> (i)];
+        }
+    }
+}
 
 TEST_F (Panel, ShiftSlidersStoreTheirValueAndShowItAsTime)
 {

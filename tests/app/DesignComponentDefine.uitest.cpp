@@ -1,6 +1,6 @@
 // The three "Define" buttons: which dialog or import each opens for which
 // combo box value, with which options, and which results recalculate.
-#include "designPanelFixture.h"
+#include "DesignComponentFixture.h"
 
 #include "app/DialogTargetMagnitude.h"
 #include "app/DialogTargetPhase.h"

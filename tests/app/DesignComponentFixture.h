@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/DesignComponent.h"
-#include "app/Palette.h"
 #include "support/ScriptedModal.h"
+#include "uikit/Palette.h"
 
 #include <gtest/gtest.h>
 

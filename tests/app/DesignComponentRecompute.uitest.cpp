@@ -1,7 +1,7 @@
 // The recompute driver: with or without the pipeline, and the walk over the
 // listeners, last registered first, safe against a listener that deletes the
 // panel.
-#include "designPanelFixture.h"
+#include "DesignComponentFixture.h"
 
 #include <memory>
 #include <string>

@@ -2,9 +2,9 @@
 // after a switch to the dark one, painted off-screen and compared with a stored
 // picture. Run with KELVO_UPDATE_GOLDEN=1 to rewrite the picture after an
 // intended change of the panel's looks, and look at it before committing.
-#include "designPanelFixture.h"
+#include "DesignComponentFixture.h"
 
-#include "app/LookAndFeel.h"
+#include "uikit/LookAndFeel.h"
 
 namespace kelvo::test
 {
@@ -16,7 +16,7 @@ constexpr int panelHeight = 740;
 
 juce::File goldenFile()
 {
-    return juce::File (KELVO_SOURCE_DIR).getChildFile ("tests/app/golden/designPanel.png");
+    return juce::File (KELVO_SOURCE_DIR).getChildFile ("tests/app/golden/DesignComponent.png");
 }
 
 juce::Image paintPanel (DesignComponent& panel)

@@ -1,8 +1,8 @@
 #include "io/ResampleMeasurement.h"
 
-#include "design/DesignFixtures.h"
 #include "design/MeasurementPreparation.h"
 #include "numeric/Operations.h"
+#include "support/DesignFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // user would answer the choosers, the import setup dialog and the messages.
 #include "app/DesignComponent.h"
 
-#include "IoFixtures.h"
 #include "design/FilterSummary.h"
 #include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
@@ -10,6 +9,7 @@
 #include "io/DialogImportSetup.h"
 #include "io/ProjectFile.h"
 #include "io/SampleRateVariants.h"
+#include "support/IoFixtures.h"
 #include "support/ScriptedModal.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/LookAndFeel.h"
+#include "uikit/LookAndFeel.h"
 
-#include "app/Palette.h"
-#include "plot/FigureComponent.h"
+#include "uikit/ColourIds.h"
+#include "uikit/Palette.h"
 
 namespace kelvo
 {
@@ -81,10 +81,17 @@ void lafTornaveli::applyPalette()
     setColour (juce::ToggleButton::tickColourId, c (p::outline));
     setColour (juce::ToggleButton::tickDisabledColourId, c (p::outline));
 
-    setColour (FigureComponent::backgroundColourId, c (p::background));
-    setColour (FigureComponent::gridColourId, c (p::grey5));
-    setColour (FigureComponent::tickColourId, c (p::grey8));
-    setColour (FigureComponent::textColourId, c (p::grey8));
+    setColour (colourIds::figureBackground, c (p::background));
+    setColour (colourIds::figureGrid, c (p::grey5));
+    setColour (colourIds::figureTick, c (p::grey8));
+    setColour (colourIds::figureText, c (p::grey8));
+
+    setColour (colourIds::curveMain, c (p::blue6));
+    setColour (colourIds::curveMainPhase, c (p::blue3));
+    setColour (colourIds::curveWindow, c (p::red6));
+    setColour (colourIds::curveWindowPhase, c (p::red3));
+    setColour (colourIds::curveTarget, c (p::orange6));
+    setColour (colourIds::curveTargetPhase, c (p::orange3));
 }
 
 void lafTornaveli::setColourScheme (bool light)
