@@ -69,6 +69,8 @@ void recalculation (benchmark::State& state)
 
     for (auto _ : state)
     {
+        // Every stage runs, as after opening a project.
+        design.recalculationMemo.forget();
         recalculate (design);
         benchmark::DoNotOptimize (design.filterResponse.coefficients.data());
     }
