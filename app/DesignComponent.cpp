@@ -79,6 +79,9 @@ void DesignComponent::newDesign()
     showGrid();
     labelInputFile.setText ({}, juce::dontSendNotification);
 
+    // The sliders' ranges follow the default IR length before they show the
+    // default lengths, which a narrower range would clamp.
+    setSliderRanges();
     showInputWindow();
     enableInputWindowControls (false);
     comboBoxWindow.setSelectedId (WindowType::none, juce::dontSendNotification);

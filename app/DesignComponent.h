@@ -29,6 +29,11 @@ public:
     DesignComponent();
     ~DesignComponent() override;
 
+    // The narrowest width at which no two controls overlap, and the height
+    // that shows every control; the window scrolls a shorter panel.
+    static constexpr int minimumWidth = 336;
+    static constexpr int minimumHeight = 732;
+
     // The design document.
     DesignDocument design;
 

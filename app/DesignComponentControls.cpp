@@ -18,6 +18,30 @@ void styleSampleSlider (juce::Slider& slider, double minimum, double maximum, in
 {
     styleIncDecSlider (slider, minimum, maximum, 1.0, textBoxWidth);
 }
+
+// A value typed into the slider's text box outside its range is refused: the
+// slider keeps its value, rather than taking the nearest end of the range.
+void refuseTypedValuesOutsideRange (juce::Slider& slider)
+{
+    slider.valueFromTextFunction = [&slider] (const juce::String& text)
+    {
+        // Read as the slider reads a typed value.
+        auto t = text.trimStart();
+        while (t.startsWithChar ('+'))
+            t = t.substring (1).trimStart();
+        const auto v = t.initialSectionContainingOnly ("0123456789.,-").getDoubleValue();
+
+        return v >= slider.getMinimum() && v <= slider.getMaximum() ? v : slider.getValue();
+    };
+}
+
+// Times of the longest IR lengths ("-1365.33 ms") are squeezed a little more
+// than other texts rather than cut.
+void styleTimeLabel (juce::Label& label)
+{
+    styleLabel (label, "0 ms", right);
+    label.setMinimumHorizontalScale (0.6f);
+}
 } // namespace
 
 void DesignComponent::createChildren()
@@ -96,12 +120,13 @@ void DesignComponent::createInputDataChildren()
 
     addChild (sliderWindowLength, "sliderWindowLength");
     styleSampleSlider (sliderWindowLength, 0.0, 4096.0, 80);
+    refuseTypedValuesOutsideRange (sliderWindowLength);
 
     addChild (labelShiftTime, "labelShiftTime");
-    styleLabel (labelShiftTime, "0 ms", right);
+    styleTimeLabel (labelShiftTime);
 
     addChild (labelWindowLengthTime, "labelWindowLengthTime");
-    styleLabel (labelWindowLengthTime, "0 ms", right);
+    styleTimeLabel (labelWindowLengthTime);
 }
 
 void DesignComponent::createTargetChildren()
@@ -142,16 +167,17 @@ void DesignComponent::createFilterWindowChildren()
     styleSampleSlider (sliderWindowShiftFilter, -4096.0, 4096.0, 50);
 
     addChild (labelWindowShiftTimeFilter, "labelWindowShiftTimeFilter");
-    styleLabel (labelWindowShiftTimeFilter, "0 ms", right);
+    styleTimeLabel (labelWindowShiftTimeFilter);
 
     addChild (labelWindowLengthFilter, "labelWindowLengthFilter");
     styleLabel (labelWindowLengthFilter, "Length", left);
 
     addChild (sliderWindowLengthFilter, "sliderWindowLengthFilter");
     styleSampleSlider (sliderWindowLengthFilter, 0.0, 4096.0, 50);
+    refuseTypedValuesOutsideRange (sliderWindowLengthFilter);
 
     addChild (labelWindowLengthTimeFilter, "labelWindowLengthTimeFilter");
-    styleLabel (labelWindowLengthTimeFilter, "0 ms", right);
+    styleTimeLabel (labelWindowLengthTimeFilter);
     labelWindowLengthTimeFilter.setFont (labelFont().withExtraKerningFactor (0.034f));
 
     addChild (textButtonMaxWindowLengthFilter, "textButtonMaxWindowLengthFilter");

@@ -101,13 +101,17 @@ void DesignComponent::importMeasurement (const juce::String& path)
     auto settings = source ? importDefaults (source.value()) : ImportSettings::forMeasurement();
     runImportSetup (*this, settings, true, source ? std::optional (measurementPreview (source.value())) : std::nullopt);
 
+    // A refused file leaves the design's measurement, which the field names again.
     if (! source)
     {
+        labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
         show (source.failure());
         return;
     }
     if (auto failure = kelvo::importMeasurement (design, path, source.value(), settings))
     {
+        // The design keeps its measurement; the field names it again.
+        labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
         show (*failure);
         return;
     }

@@ -12,21 +12,33 @@ namespace kelvo
 
 MainComponent::MainComponent (Settings* s) : settings (s)
 {
-    juce::LookAndFeel::getDefaultLookAndFeel().setUsingNativeAlertWindows (true);
-
     lookAndFeel.applyPalette();
+
+    // Message boxes and file choosers belong to no component and draw with
+    // the default look and feel: make it the program's own while the window
+    // lives, so that they show the current scheme (native ones where the
+    // platform has them).
+    lookAndFeel.setUsingNativeAlertWindows (true);
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+
     setLookAndFeel (&lookAndFeel);
     figureGrid.getFigure (0).setLookAndFeel (&lookAndFeel);
     designComponent.setLookAndFeel (&lookAndFeel);
 
     layout.setItemLayout (0, 300.0, -0.9, -0.6);
     layout.setItemLayout (1, 8.0, 8.0, 8.0);
-    layout.setItemLayout (2, 150.0, -0.95, 300.0);
+    // The design panel keeps the width at which its controls stand apart
+    // (and room for its scroll bar), and its share of the window as the
+    // window is resized.
+    layout.setItemLayout (2, DesignComponent::minimumWidth + panelScrollBarThickness, -0.95, -0.3);
 
     addAndMakeVisible (figureGrid);
     resizerBar = std::make_unique<juce::StretchableLayoutResizerBar> (&layout, 1, true);
     addAndMakeVisible (*resizerBar);
-    addAndMakeVisible (designComponent);
+    designViewport.setViewedComponent (&designComponent, false);
+    designViewport.setScrollBarsShown (true, false);
+    designViewport.setScrollBarThickness (panelScrollBarThickness);
+    addAndMakeVisible (designViewport);
 
     designComponent.addListener (this);
 
@@ -70,6 +82,8 @@ MainComponent::~MainComponent()
 
     // Release the look and feel before it is destroyed (setting nullptr where
     // none is set changes nothing).
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == &lookAndFeel)
+        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
     figureGrid.getFigure (0).setLookAndFeel (nullptr);
     designComponent.setLookAndFeel (nullptr);
@@ -88,13 +102,14 @@ void MainComponent::resized()
     const juce::Rectangle<int> area (6, menuBarHeight + 6,
                                      juce::jmax (0, getWidth() - 12), juce::jmax (0, getHeight() - menuBarHeight - 12));
 
-    juce::Component* components[] = { &figureGrid, resizerBar.get(), &designComponent };
+    juce::Component* components[] = { &figureGrid, resizerBar.get(), &designViewport };
 
     if (area.getWidth() == 0)
     {
         // No room at all: the layout's minimum widths would spill out of the window.
         for (auto* c : components)
             c->setBounds (area);
+        fitDesignPanel();
         return;
     }
 
@@ -102,8 +117,19 @@ void MainComponent::resized()
 
     // The layout stretches its last item to its total size measured from 0,
     // not from the area's left edge; take the design panel to the area's edge.
-    if (designComponent.getRight() < area.getRight())
-        designComponent.setBounds (designComponent.getBounds().withRight (area.getRight()));
+    if (designViewport.getRight() < area.getRight())
+        designViewport.setBounds (designViewport.getBounds().withRight (area.getRight()));
+
+    fitDesignPanel();
+}
+
+void MainComponent::fitDesignPanel()
+{
+    // The panel fills its place; shorter than its controls, it scrolls.
+    const auto height = designViewport.getHeight();
+    const bool scrolls = height > 0 && height < DesignComponent::minimumHeight;
+    const auto width = designViewport.getWidth() - (scrolls ? designViewport.getScrollBarThickness() : 0);
+    designComponent.setSize (juce::jmax (0, width), scrolls ? DesignComponent::minimumHeight : height);
 }
 
 void MainComponent::parentHierarchyChanged()

@@ -31,6 +31,15 @@ public:
     explicit MainComponent (Settings* settings = nullptr);
     ~MainComponent() override;
 
+    // The smallest size at which everything shows: the six plots with
+    // readable axes beside the design panel at its minimum width. The panel
+    // scrolls when the window is shorter than its controls.
+    static constexpr int minimumWidth = 700;
+    static constexpr int minimumHeight = 500;
+
+    // The width of the design panel's scroll bar.
+    static constexpr int panelScrollBarThickness = 8;
+
     // Component
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -76,6 +85,7 @@ public:
 
     // Parts, for the window and for tests.
     DesignComponent& getDesignComponent() noexcept { return designComponent; }
+    juce::Viewport& getDesignViewport() noexcept { return designViewport; }
     FigureGridComponent& getFigureGrid() noexcept { return figureGrid; }
     juce::MenuBarComponent& getMenuBar() noexcept { return *menuBar; }
     juce::StretchableLayoutResizerBar& getResizerBar() noexcept { return *resizerBar; }
@@ -93,6 +103,7 @@ private:
     void saved (const juce::File& file);
     void historyChanged();
     void setColourScheme (bool light);
+    void fitDesignPanel();
 
     // Declaration order is construction order; destruction runs in reverse,
     // so the look and feel goes first, when nothing refers to it any more.
@@ -101,6 +112,7 @@ private:
     std::unique_ptr<juce::MenuBarComponent> menuBar;
     juce::ApplicationCommandManager commandManager;
     juce::PopupMenu extraAppleMenuItems;
+    juce::Viewport designViewport;
     DesignComponent designComponent;
     FigureGridComponent figureGrid;
     lafTornaveli lookAndFeel;

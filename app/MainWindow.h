@@ -22,6 +22,8 @@ public:
     // Closing the window quits the program, once a changed design has been
     // saved or the user has chosen not to save it.
     void closeButtonPressed() override;
+    void moved() override;
+    void resized() override;
 
     // Whether the program may quit now: asks about unsaved changes. False
     // while another modal window is up (it is brought to the front).
@@ -33,6 +35,10 @@ public:
     MainComponent& getMainComponent();
 
 private:
+    // Keeps the content at least at its minimum size: the window's limits
+    // count the window manager's frame, known once the window is framed.
+    void updateMinimumSize();
+
     Settings* settings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -1,10 +1,13 @@
 #include "plot/FigureComponent.h"
 
 #include "plot/CurvePath.h"
+#include "plot/CursorReadout.h"
 #include "plot/TextLayouts.h"
+#include "plot/TickSteps.h"
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace kelvo
@@ -32,6 +35,28 @@ void appendSteps (juce::Array<double>& values, double start, double span, double
     const auto count = static_cast<int> (intervals);
 
     for (int i = 0; i <= count; ++i)
+        values.add (start + i * step);
+}
+
+// Appends start + i * step for the i from 0 .. floor(|span / step|) whose
+// values lie within [from, to] (give or take a rounding error).
+void appendStepsWithin (juce::Array<double>& values, double start, double span, double step, double from, double to)
+{
+    if (step <= 0.0 || ! std::isfinite (from) || ! std::isfinite (to))
+    {
+        appendSteps (values, start, span, step);
+        return;
+    }
+
+    constexpr double slack = 1.0e-9;
+    const auto last = std::floor (std::abs (span / step));
+    const auto first = std::max (0.0, std::ceil ((from - start) / step - slack));
+    const auto end = std::min (last, std::floor ((to - start) / step + slack));
+
+    if (! std::isfinite (end) || end - first > maxIntervals)
+        return;
+
+    for (auto i = first; i <= end; ++i)
         values.add (start + i * step);
 }
 
@@ -63,6 +88,19 @@ juce::String withoutDecimals (double v)
 juce::String withTwoDecimals (double v)
 {
     return juce::String (v, 2);
+}
+
+// The height of the font of every text of the figure.
+constexpr float tickFontHeight = 12.0f;
+
+// Neighbouring horizontal tick labels keep at least this many pixels between
+// their texts.
+constexpr double tickLabelGap = 2.0;
+
+// The text of a horizontal tick label with the decimals of its step.
+juce::String horizontalTickText (double v, int decimals)
+{
+    return decimals > 0 ? juce::String (v, decimals) : withoutDecimals (v);
 }
 
 } // namespace
@@ -143,6 +181,15 @@ struct FigureComponent::PaintCache
             entry.used = false;
     }
 
+    // The last horizontal tick step chosen for the view, and what it was
+    // chosen for: the plots set their limits again after every change of the
+    // design, mostly to the same values.
+    struct StepChoice
+    {
+        double origin = 0, lo = 0, hi = 0, pixelsPerUnit = 0, finest = 0, step = 0;
+    };
+    StepChoice stepChoice;
+
     juce::Image gridImage, curveImage;
     GridKey gridKey;
     std::vector<Positions> logPositions;
@@ -152,8 +199,10 @@ struct FigureComponent::PaintCache
 };
 
 FigureComponent::FigureComponent()
-    : paintCache (std::make_unique<PaintCache>())
+    : paintCache (std::make_unique<PaintCache>()),
+      readout (std::make_unique<CursorReadout>())
 {
+    addChildComponent (*readout);
     updateGrid();
     updateTicks();
     setSize (600, 400);
@@ -166,78 +215,11 @@ FigureComponent::~FigureComponent()
         curves = std::move (curves->next);
 }
 
-void FigureComponent::mouseDown (const juce::MouseEvent& e)
-{
-    lastMouseX = e.x;
-    lastMouseY = e.y;
-}
-
-void FigureComponent::mouseDrag (const juce::MouseEvent& e)
-{
-    panX += e.x - lastMouseX;
-    panY += e.y - lastMouseY;
-    lastMouseX = e.x;
-    lastMouseY = e.y;
-
-    if (xScale == linear || xScale == logarithmic)
-        clampPan();
-
-    repaint();
-}
-
-void FigureComponent::mouseUp (const juce::MouseEvent&)
-{
-}
-
-void FigureComponent::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
-{
-    const auto l = marginLeft, t = marginTop;
-    const auto wm = getWidth() - marginLeft - marginRight;
-    const auto hm = getHeight() - marginTop - marginBottom;
-
-    // The point under the cursor, as fractions of the zoomed data extent.
-    auto u = ((e.x - l - panX) / zoomX) / wm;
-    auto w = ((e.y - t - panY) / zoomY) / hm;
-
-    if (! std::isfinite (u))
-        u = 0.0;
-    if (! std::isfinite (w))
-        w = 0.0;
-
-    zoomX = std::max (1.0, scaleFactor * zoomX);
-    zoomY = std::max (1.0, scaleFactor * zoomY);
-
-    if (xScale == linear || xScale == logarithmic)
-    {
-        panX = (e.x - l) - u * std::trunc (wm) * zoomX;
-        panY = (e.y - t) - w * std::trunc (hm) * zoomY;
-        clampPan();
-    }
-
-    repaint();
-}
-
-void FigureComponent::clampPan()
-{
-    const auto l = marginLeft, t = marginTop;
-    const auto wm = getWidth() - marginLeft - marginRight;
-    const auto hm = getHeight() - marginTop - marginBottom;
-
-    if (l + panX > l)
-        panX = 0.0;
-
-    if (const auto right = std::trunc (wm) * zoomX + l + panX; l + wm > right)
-        panX += (l + wm) - right;
-
-    if (t + panY > t)
-        panY = 0.0;
-
-    if (const auto bottom = std::trunc (hm) * zoomY + t + panY; t + hm > bottom)
-        panY += (t + hm) - bottom;
-}
-
 void FigureComponent::resized()
 {
+    // The steps that follow the view depend on the plot area's width.
+    if (xStepsFollowView)
+        viewChanged();
 }
 
 void FigureComponent::plot (const Matrix& x, const Matrix& y, juce::Colour colour)
@@ -280,6 +262,7 @@ void FigureComponent::addCurve (const Matrix& x, Matrix y, juce::Colour colour)
         slot = &(*slot)->next;
 
     *slot = std::move (curve);
+    refreshReadout();
     repaint();
 }
 
@@ -288,6 +271,7 @@ void FigureComponent::clearCurves()
     while (curves != nullptr)
         curves = std::move (curves->next);
 
+    refreshReadout();
     repaint();
 }
 
@@ -333,7 +317,15 @@ void FigureComponent::updateTicks()
     yTickValues.clear();
     y2TickValues.clear();
 
-    if (xScale == linear)
+    tickStepInUse = chooseXTickStep();
+
+    if (xScale == linear && xStepsFollowView)
+    {
+        const auto step = tickStepInUse;
+        const auto inView = visibleXRange();
+        appendStepsWithin (xTickValues, xMin, xMax - xMin, step, inView.getStart(), inView.getEnd());
+    }
+    else if (xScale == linear)
         appendSteps (xTickValues, xMin, xMax - xMin, xTickStep);
     else if (xScale == logarithmic)
         forEachDecade (xMin, xMax, [this] (double decade) { xTickValues.add (decade); });
@@ -360,7 +352,15 @@ void FigureComponent::updateGrid()
     xGridValues.clear();
     yGridValues.clear();
 
-    if (xScale == linear)
+    if (xScale == linear && xStepsFollowView)
+    {
+        // The grid keeps its ratio to the ticks.
+        tickStepInUse = chooseXTickStep();
+        const auto step = xTickStep != 0.0 ? xGridStep * (tickStepInUse / xTickStep) : xGridStep;
+        const auto inView = visibleXRange();
+        appendStepsWithin (xGridValues, xMin, xMax - xMin, step, inView.getStart(), inView.getEnd());
+    }
+    else if (xScale == linear)
     {
         appendSteps (xGridValues, xMin, xMax - xMin, xGridStep);
     }
@@ -391,30 +391,78 @@ double FigureComponent::plotAreaHeight() const noexcept
     return getHeight() - marginTop - marginBottom;
 }
 
-void FigureComponent::paint (juce::Graphics& g)
+juce::Range<double> FigureComponent::visibleXRange() const
+{
+    const auto extent = plotAreaWidth() * zoomX;
+    const auto from = -panX / extent, to = (plotAreaWidth() - panX) / extent;
+
+    if (! (extent > 0.0) || ! std::isfinite (from) || ! std::isfinite (to))
+        return { xMin, xMax };
+
+    return { xMin + from * (xMax - xMin), xMin + to * (xMax - xMin) };
+}
+
+double FigureComponent::chooseXTickStep() const
+{
+    if (! xStepsFollowView || xScale != linear || xTickStep == 0.0)
+        return xTickStep;
+
+    const auto inView = visibleXRange();
+    TickSpan span;
+    span.origin = xMin;
+    span.lo = std::max (xMin, inView.getStart());
+    span.hi = std::min (xMax, inView.getEnd());
+    span.pixelsPerUnit = plotAreaWidth() * zoomX / (xMax - xMin);
+
+    const auto finest = std::abs (xTickStep) / zoomX;
+    auto& last = paintCache->stepChoice;
+
+    if (last.origin == span.origin && last.lo == span.lo && last.hi == span.hi
+        && last.pixelsPerUnit == span.pixelsPerUnit && last.finest == finest)
+        return last.step;
+
+    const juce::Font font (tickFontHeight);
+    const auto width = [&font] (double v, int decimals)
+    {
+        return static_cast<double> (font.getStringWidthFloat (horizontalTickText (v, decimals)));
+    };
+
+    const auto step = readableTickStep (span, finest, width, tickLabelGap);
+    last = { span.origin, span.lo, span.hi, span.pixelsPerUnit, finest, step };
+    return step;
+}
+
+struct FigureComponent::PaintGeometry
+{
+    double W = 0, H = 0;                 // component size
+    double l = 0, r = 0, t = 0, b = 0;   // margins
+    double wp = 0, hp = 0;               // plot area
+    int imageWidth = 0, imageHeight = 0;
+    bool hasPlotArea = false;
+    CurveMapping left, right;            // mappings of the two vertical axes
+    juce::Colour gridColour, textColour, tickColour;
+};
+
+FigureComponent::PaintGeometry FigureComponent::paintGeometry() const
 {
     const auto& lf = getLookAndFeel();
-    g.fillAll (figureColour (lf, backgroundColourId));
+    PaintGeometry p;
+    p.W = static_cast<double> (getWidth());
+    p.H = static_cast<double> (getHeight());
+    p.l = marginLeft;
+    p.r = marginRight;
+    p.t = marginTop;
+    p.b = marginBottom;
+    p.wp = plotAreaWidth();
+    p.hp = plotAreaHeight();
+    p.imageWidth = static_cast<int> (p.wp);
+    p.imageHeight = static_cast<int> (p.hp);
+    p.hasPlotArea = p.imageWidth > 0 && p.imageHeight > 0;
 
-    if (xScale != linear && xScale != logarithmic)
-        return;
-
-    const auto gridColour = figureColour (lf, gridColourId);
-    const auto textColour = figureColour (lf, textColourId);
-
-    const auto W = static_cast<double> (getWidth());
-    const auto H = static_cast<double> (getHeight());
-    const auto l = marginLeft, r = marginRight, t = marginTop, b = marginBottom;
-    const auto wp = plotAreaWidth();
-    const auto hp = plotAreaHeight();
-    const auto imageWidth = static_cast<int> (wp);
-    const auto imageHeight = static_cast<int> (hp);
-    const bool hasPlotArea = imageWidth > 0 && imageHeight > 0;
-
-    CurveMapping left;
+    auto& left = p.left;
     left.logarithmic = xScale == logarithmic;
-    left.width = wp;
-    left.height = hp;
+    left.width = p.wp;
+    left.height = p.hp;
     left.xMin = xMin;
     left.xMax = xMax;
     left.lo = yMin;
@@ -425,70 +473,116 @@ void FigureComponent::paint (juce::Graphics& g)
     left.panX = panX;
     left.panY = panY;
 
-    auto right = left;
-    right.lo = y2Min;
-    right.hi = y2Max;
+    p.right = left;
+    p.right.lo = y2Min;
+    p.right.hi = y2Max;
+
+    p.gridColour = figureColour (lf, gridColourId);
+    p.textColour = figureColour (lf, textColourId);
+    p.tickColour = figureColour (lf, tickColourId);
+    return p;
+}
+
+void FigureComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (figureColour (getLookAndFeel(), backgroundColourId));
+
+    if (xScale != linear && xScale != logarithmic)
+        return;
+
+    const auto p = paintGeometry();
+    paintGrid (p);
+    paintTickLabels (g, p);
+    paintAxisLabels (g, p);
+    paintCurves (g, p);
+}
+
+void FigureComponent::paintGrid (const PaintGeometry& p)
+{
+    if (! p.hasPlotArea)
+        return;
 
     auto& cache = *paintCache;
 
     // Frame and grid, in an image the size of the plot area, drawn again only
     // when something it shows has changed. The curve image is reused too.
-    if (hasPlotArea && (cache.gridImage.getWidth() != imageWidth || cache.gridImage.getHeight() != imageHeight))
+    if (cache.gridImage.getWidth() != p.imageWidth || cache.gridImage.getHeight() != p.imageHeight)
     {
-        cache.gridImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
-        cache.curveImage = juce::Image (juce::Image::ARGB, imageWidth, imageHeight, true);
+        cache.gridImage = juce::Image (juce::Image::ARGB, p.imageWidth, p.imageHeight, true);
+        cache.curveImage = juce::Image (juce::Image::ARGB, p.imageWidth, p.imageHeight, true);
         cache.gridKey = {};
     }
 
-    PaintCache::GridKey gridKey { imageWidth, imageHeight, wp, hp, gridColour, gridVisible, static_cast<int> (xScale),
-                                  xMin, xMax, yMin, yMax, zoomX, zoomY, panX, panY, xGridValues, yGridValues };
+    PaintCache::GridKey gridKey { p.imageWidth, p.imageHeight, p.wp, p.hp, p.gridColour, gridVisible,
+                                  static_cast<int> (xScale), xMin, xMax, yMin, yMax, zoomX, zoomY, panX, panY,
+                                  xGridValues, yGridValues };
 
-    if (hasPlotArea && ! (gridKey == cache.gridKey))
+    if (gridKey == cache.gridKey)
+        return;
+
+    cache.gridKey = std::move (gridKey);
+    auto& gridImage = cache.gridImage;
+    gridImage.clear (gridImage.getBounds());
+    juce::Graphics gg (gridImage);
+    gg.setColour (p.gridColour);
+    gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (p.wp), static_cast<float> (p.hp)), 1.0f);
+
+    if (! gridVisible)
+        return;
+
+    for (auto v : xGridValues)
     {
-        cache.gridKey = std::move (gridKey);
-        auto& gridImage = cache.gridImage;
-        gridImage.clear (gridImage.getBounds());
-        juce::Graphics gg (gridImage);
-        gg.setColour (gridColour);
-        gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (wp), static_cast<float> (hp)), 1.0f);
+        if (v < xMin || v > xMax)
+            continue;
 
-        if (gridVisible)
-        {
-            for (auto v : xGridValues)
-            {
-                if (v < xMin || v > xMax)
-                    continue;
-
-                const auto X = static_cast<float> (wp * left.xFraction (v) * zoomX + panX);
-                gg.drawLine (X, 0.0f, X, static_cast<float> (hp), 1.0f);
-            }
-
-            for (auto v : yGridValues)
-            {
-                if (v < yMin || v > yMax)
-                    continue;
-
-                const auto Y = static_cast<float> (hp * left.yFraction (v) * zoomY + panY);
-                gg.drawLine (0.0f, Y, static_cast<float> (wp), Y, 1.0f);
-            }
-        }
+        const auto X = static_cast<float> (p.wp * p.left.xFraction (v) * zoomX + panX);
+        gg.drawLine (X, 0.0f, X, static_cast<float> (p.hp), 1.0f);
     }
 
-    // Tick labels and axis labels, on the component itself.
-    g.setFont (12.0f);
-    g.setColour (figureColour (lf, tickColourId));
+    for (auto v : yGridValues)
+    {
+        if (v < yMin || v > yMax)
+            continue;
+
+        const auto Y = static_cast<float> (p.hp * p.left.yFraction (v) * zoomY + panY);
+        gg.drawLine (0.0f, Y, static_cast<float> (p.wp), Y, 1.0f);
+    }
+}
+
+void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p)
+{
+    auto& text = paintCache->text;
+    const auto W = p.W, H = p.H, l = p.l, r = p.r, t = p.t, b = p.b;
+
+    // This font serves all text of the figure.
+    g.setFont (tickFontHeight);
+    g.setColour (p.tickColour);
+
+    // A label that would come closer to the one drawn before it than the gap
+    // between labels is left out, so that labels never run together.
+    const auto decimals = xStepsFollowView && xScale == linear ? tickDecimals (tickStepInUse) : 0;
+    auto lastRight = -std::numeric_limits<double>::infinity();
 
     for (auto v : xTickValues)
     {
         if (v < xMin || v > xMax)
             continue;
 
-        g.setColour (textColour);
-        const auto L = wp * left.xFraction (v) * zoomX + l - 50.0 + panX;
+        g.setColour (p.textColour);
+        const auto L = p.wp * p.left.xFraction (v) * zoomX + l - 50.0 + panX;
 
-        if (L < W - l - r - 9.5)
-            cache.text.draw (g, withoutDecimals (v), { static_cast<int> (L), static_cast<int> (H - b + 2.0), 100,
-                                                      static_cast<int> (b) }, juce::Justification::centredTop);
+        if (L >= W - l - r - 9.5)
+            continue;
+
+        const auto label = horizontalTickText (v, decimals);
+        const auto halfWidth = text.width (g.getCurrentFont(), label) / 2.0;
+
+        if (L + 50.0 - halfWidth < lastRight + tickLabelGap)
+            continue;
+
+        lastRight = L + 50.0 + halfWidth;
+        text.draw (g, label, { static_cast<int> (L), static_cast<int> (H - b + 2.0), 100, static_cast<int> (b) },
+                   juce::Justification::centredTop);
     }
 
     const auto labelAreaHeight = std::trunc (H - t - b);
@@ -498,45 +592,54 @@ void FigureComponent::paint (juce::Graphics& g)
         if (v < yMin || v > yMax)
             continue;
 
-        g.setColour (textColour);
-        const auto T = labelAreaHeight * left.yFraction (v) * zoomY + t - 10.0 + panY;
+        g.setColour (p.textColour);
+        const auto T = labelAreaHeight * p.left.yFraction (v) * zoomY + t - 10.0 + panY;
 
         if (T < H - b - 9.5)
-            cache.text.draw (g, withoutDecimals (v), { 0, static_cast<int> (T), static_cast<int> (l - 3.0), 20 },
-                                 juce::Justification::centredRight);
+            text.draw (g, withoutDecimals (v), { 0, static_cast<int> (T), static_cast<int> (l - 3.0), 20 },
+                       juce::Justification::centredRight);
     }
 
-    if (xScale == logarithmic && hasRightAxis)
+    if (xScale != logarithmic || ! hasRightAxis)
+        return;
+
+    const bool twoDecimals = std::abs (y2Max) < 100.0;
+
+    for (auto v : y2TickValues)
     {
-        const bool decimals = std::abs (y2Max) < 100.0;
+        if (v < y2Min || v > y2Max)
+            continue;
 
-        for (auto v : y2TickValues)
-        {
-            if (v < y2Min || v > y2Max)
-                continue;
+        g.setColour (p.textColour);
+        const auto T = labelAreaHeight * p.right.yFraction (v) * zoomY + t - 10.0 + panY;
 
-            g.setColour (textColour);
-            const auto T = labelAreaHeight * right.yFraction (v) * zoomY + t - 10.0 + panY;
-
-            if (T < H - b - 9.5)
-                cache.text.draw (g, decimals ? withTwoDecimals (v) : withoutDecimals (v),
-                                 { static_cast<int> (wp + l), static_cast<int> (T), 30, 20 },
-                                 juce::Justification::centredRight);
-        }
+        if (T < H - b - 9.5)
+            text.draw (g, twoDecimals ? withTwoDecimals (v) : withoutDecimals (v),
+                       { static_cast<int> (p.wp + l), static_cast<int> (T), 30, 20 }, juce::Justification::centredRight);
     }
+}
 
-    g.setColour (textColour);
-    cache.text.draw (g, xLabel, { static_cast<int> (l), static_cast<int> (hp + t + 10.0), static_cast<int> (wp), 20 },
-                     juce::Justification::centred);
+void FigureComponent::paintAxisLabels (juce::Graphics& g, const PaintGeometry& p)
+{
+    auto& text = paintCache->text;
 
+    // Centred under the plot area, in a box that reaches as far to both sides
+    // as the figure allows, so that a narrow plot does not cut its label.
+    g.setColour (p.textColour);
+    const auto left = static_cast<int> (p.l), width = static_cast<int> (p.wp);
+    const auto spare = std::max (0, std::min (left, getWidth() - left - width));
+    text.draw (g, xLabel, { left - spare, static_cast<int> (p.hp + p.t + 10.0), width + 2 * spare, 20 },
+               juce::Justification::centred);
+
+    // The vertical labels read upwards, centred 10 pixels from each side.
     const auto halfWidth = getWidth() / 2;
     const auto rotation = juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi,
-                                                           static_cast<float> (W / 2.0), static_cast<float> (H / 2.0));
+                                                           static_cast<float> (p.W / 2.0), static_cast<float> (p.H / 2.0));
     {
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (rotation);
         g.addTransform (juce::AffineTransform::translation (0.0f, static_cast<float> (10 - halfWidth)));
-        cache.text.draw (g, yLabelLeft, getLocalBounds(), juce::Justification::centred);
+        text.draw (g, yLabelLeft, getLocalBounds(), juce::Justification::centred);
     }
 
     if (hasRightAxis)
@@ -544,11 +647,16 @@ void FigureComponent::paint (juce::Graphics& g)
         juce::Graphics::ScopedSaveState state (g);
         g.addTransform (rotation);
         g.addTransform (juce::AffineTransform::translation (0.0f, static_cast<float> (halfWidth - 10)));
-        cache.text.draw (g, yLabelRight, getLocalBounds(), juce::Justification::centred);
+        text.draw (g, yLabelRight, getLocalBounds(), juce::Justification::centred);
     }
+}
 
-    if (! hasPlotArea)
+void FigureComponent::paintCurves (juce::Graphics& g, const PaintGeometry& p)
+{
+    if (! p.hasPlotArea)
         return;
+
+    auto& cache = *paintCache;
 
     // Curves, in a second image the size of the plot area, which clips them.
     auto& curveImage = cache.curveImage;
@@ -563,7 +671,7 @@ void FigureComponent::paint (juce::Graphics& g)
             if (n < 2)
                 continue;
 
-            const auto& mapping = c->axis == 1 ? right : left;
+            const auto& mapping = c->axis == 1 ? p.right : p.left;
             reduceCurve (cache.horizontalPositions (c->x, n, mapping), c->x, c->y, n, mapping, cache.reduced);
             cg.setColour (c->colour);
             drawCurve (cg, cache.reduced, 2.0f);
@@ -572,8 +680,9 @@ void FigureComponent::paint (juce::Graphics& g)
 
     cache.dropUnusedPositions();
 
-    const auto origin = juce::AffineTransform::translation (static_cast<float> (static_cast<int> (l)),
-                                                            static_cast<float> (static_cast<int> (t)));
+    // The labels are already drawn: both images lie on top of them.
+    const auto origin = juce::AffineTransform::translation (static_cast<float> (static_cast<int> (p.l)),
+                                                            static_cast<float> (static_cast<int> (p.t)));
     g.drawImageTransformed (cache.gridImage, origin);
     g.drawImageTransformed (curveImage, origin);
 }

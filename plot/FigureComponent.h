@@ -1,7 +1,9 @@
 // The program's plot widget: polyline curves against one horizontal axis
 // (linear or logarithmic) and a left and an optional right vertical axis, with
-// grid lines, tick labels and axis labels. Dragging pans, the magnify gesture
-// zooms. All drawing colours come from the look and feel's figure colour IDs.
+// grid lines, tick labels and axis labels. The mouse wheel and the magnify
+// gesture zoom about the cursor, dragging pans the zoomed view, a double-click
+// shows everything again; hovering shows the values under the cursor. All
+// drawing colours come from the look and feel's figure colour IDs.
 #pragma once
 
 #include "numeric/Matrix.h"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace kelvo
 {
@@ -29,6 +32,8 @@ struct Curve
     // The number of points: the larger of the row and column counts of x.
     std::size_t numPoints() const noexcept { return std::max (x.rows(), x.cols()); }
 };
+
+class CursorReadout;
 
 class FigureComponent : public juce::Component
 {
@@ -55,8 +60,27 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+
+    // Zooms both axes by factor about the component position (x, y), within
+    // 1 .. maxZoom, keeping the point under it in place unless that would
+    // show anything beyond the axis limits. Repaints.
+    void zoomAbout (double x, double y, double factor);
+
+    // Zoom 1 and no pan: the whole of the limits in view. Repaints.
+    void resetView();
+
+    static constexpr double maxZoom = 1000.0;
+
+    // The zoom of one step of a mouse wheel: 3 to the power of the wheel's
+    // vertical delta (about 1.24 for one notch).
+    static constexpr double wheelZoomBase = 3.0;
 
     // Adds a curve on a linear (plot) or logarithmic (semilogx) horizontal
     // scale, against the current axis. Without hold, the existing curves are
@@ -100,6 +124,22 @@ public:
     void updateTicks();
     void updateGrid();
 
+    // The horizontal tick step of the tick list: xTickStep, or with
+    // xStepsFollowView the step chosen for the size and the view when the
+    // list was last computed.
+    double xTickStepInUse() const noexcept { return tickStepInUse; }
+
+    // The cursor readout: visible while the mouse hovers over the plot area,
+    // one line for the horizontal value and one per curve that covers it.
+    struct ReadoutLine
+    {
+        juce::String text;
+        juce::Colour swatch;          // transparent for the horizontal value
+    };
+    bool isReadoutVisible() const noexcept;
+    std::vector<ReadoutLine> getReadoutLines() const;
+    juce::Rectangle<int> getReadoutBounds() const;
+
     // Deletes every curve and repaints.
     void clearCurves();
     int getNumCurves() const noexcept;
@@ -129,15 +169,47 @@ public:
     int currentAxis = 0;
     juce::String xLabel, yLabelLeft, yLabelRight;
 
+    // On a linear scale, let the horizontal tick and grid steps follow the
+    // size and the zoom: the finest steps of the series 1, 2, 5 x 10^k, not
+    // below xTickStep / zoomX, at which the visible tick labels stand apart
+    // (today's xTickStep wherever it fits). Grid lines keep their ratio to
+    // the ticks. The tick and grid lists then hold the values in view.
+    bool xStepsFollowView = false;
+
 private:
     void addCurve (const Matrix& x, Matrix y, juce::Colour colour);
     void clampPan();
+    void viewChanged();
+
+    // The horizontal tick step for the current size and view.
+    double chooseXTickStep() const;
+    double tickStepInUse = 10.0;
+
+    // The horizontal values from the left to the right edge of the plot area.
+    juce::Range<double> visibleXRange() const;
+
+    // Painting, in this order: the grid image, the tick labels, the axis
+    // labels, then the curve image and both images onto the component.
+    struct PaintGeometry;
+    PaintGeometry paintGeometry() const;
+    void paintGrid (const PaintGeometry& p);
+    void paintTickLabels (juce::Graphics& g, const PaintGeometry& p);
+    void paintAxisLabels (juce::Graphics& g, const PaintGeometry& p);
+    void paintCurves (juce::Graphics& g, const PaintGeometry& p);
+
+    // Shows the values at a component position, or hides the readout when
+    // the position is outside the plot area.
+    void showReadoutAt (juce::Point<int> position);
+    void refreshReadout();
 
     // What one paint leaves for the next: the two plot-area images, the grid
     // drawn into the first while nothing it shows has changed, horizontal
     // positions of the curves, text layouts and working storage.
     struct PaintCache;
     std::unique_ptr<PaintCache> paintCache;
+
+    std::unique_ptr<CursorReadout> readout;
+    juce::Point<int> readoutPosition;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FigureComponent)
 };

@@ -182,6 +182,8 @@ void setUpFigure (FigureComponent& figure, int index)
         figure.yTickStep = 0.5;
         figure.xGridStep = 10.0;
         figure.yGridStep = 0.125;
+        // 10 ms where the labels fit; long IRs and narrow plots get coarser steps.
+        figure.xStepsFollowView = true;
         figure.axis (0.0, index == 4 ? 2.0 * defaultTime : defaultTime, -1.0, 1.0);
         figure.xlabel ("Time [ms]");
         figure.ylabel ("Level");

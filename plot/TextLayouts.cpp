@@ -35,4 +35,23 @@ void TextLayouts::draw (juce::Graphics& g, const juce::String& text, juce::Recta
                                                                static_cast<float> (box.getY())));
 }
 
+double TextLayouts::width (const juce::Font& textFont, const juce::String& text)
+{
+    if (textFont != widthFont)
+    {
+        widthFont = textFont;
+        widths.clear();
+    }
+
+    if (auto found = widths.find (text); found != widths.end())
+        return found->second;
+
+    if (widths.size() >= maxLayouts)
+        widths.clear();
+
+    const auto w = static_cast<double> (textFont.getStringWidthFloat (text));
+    widths.emplace (text, w);
+    return w;
+}
+
 } // namespace kelvo

@@ -19,6 +19,9 @@ public:
     // Draws text in box with the Graphics' current font and colour.
     void draw (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> box, juce::Justification justification);
 
+    // The width of text in font, as drawText lays it out; kept like the layouts.
+    double width (const juce::Font& font, const juce::String& text);
+
     std::size_t size() const noexcept { return layouts.size(); }
 
 private:
@@ -41,6 +44,9 @@ private:
 
     juce::Font font;
     std::map<Key, juce::GlyphArrangement> layouts;
+
+    juce::Font widthFont;
+    std::map<juce::String, double> widths;
 };
 
 } // namespace kelvo

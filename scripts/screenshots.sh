@@ -93,9 +93,21 @@ click() {
     xdotool click 1
 }
 
+# The program may have read the X events of the last step into its queue
+# and gone to sleep before handling them; a change of a property of its
+# window that nothing reads wakes it, as a user's mouse would.
+wake() {
+    for i in $(seq 6); do
+        xprop -id "$1" -f KELVO_SCREENSHOT_WAKE 32c -set KELVO_SCREENSHOT_WAKE "$i" 2> /dev/null || true
+        sleep 0.25
+    done
+}
+
 shoot() {
     xdotool mousemove 0 0
+    wake "$1"
     sleep 1.5   # let the window finish painting
+    wake "$1"
     import -window "$1" "$images/$2"
     echo "wrote docs/images/$2"
 }

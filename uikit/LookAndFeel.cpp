@@ -92,6 +92,19 @@ void lafTornaveli::applyPalette()
     setColour (colourIds::curveWindowPhase, c (p::red3));
     setColour (colourIds::curveTarget, c (p::orange6));
     setColour (colourIds::curveTargetPhase, c (p::orange3));
+
+    // Message boxes and file choosers are drawn with this look and feel as
+    // well (where the platform has no native ones): the parts of the file
+    // chooser that the entries above do not reach.
+    setColour (juce::FileChooserDialogBox::titleTextColourId, c (p::text));
+    setColour (juce::FileBrowserComponent::currentPathBoxBackgroundColourId, c (p::background));
+    setColour (juce::FileBrowserComponent::currentPathBoxTextColourId, c (p::text));
+    setColour (juce::FileBrowserComponent::currentPathBoxArrowColourId, c (p::text));
+    setColour (juce::FileBrowserComponent::filenameBoxBackgroundColourId, c (p::grey3));  // a field to type into
+    setColour (juce::FileBrowserComponent::filenameBoxTextColourId, c (p::text));
+    setColour (juce::DirectoryContentsDisplayComponent::textColourId, c (p::text));
+    setColour (juce::DirectoryContentsDisplayComponent::highlightColourId, c (p::grey4));
+    setColour (juce::DirectoryContentsDisplayComponent::highlightedTextColourId, c (p::grey14));
 }
 
 void lafTornaveli::setColourScheme (bool light)

@@ -144,6 +144,38 @@ TEST_F (DesignComponentFiles, ARefusedImportShowsItsMessageAfterTheDialogAndChan
     test::expectSameSettings (panel.design, before);
 }
 
+// After a refused import the input file field names the measurement the
+// design still holds: the one imported before, or nothing.
+TEST_F (DesignComponentFiles, ARefusedImportShowsTheMeasurementTheDesignHolds)
+{
+    const auto missing = scratch.file ("missing.frd").getFullPathName();
+    const auto unreadable = scratch.write ("text.frd", std::string ("no numbers here\n")).getFullPathName();
+
+    // Typed into the field, with no measurement yet.
+    panel.labelInputFile.setText (missing, juce::sendNotificationSync);
+    ASSERT_EQ (modal.messages.size(), 1u);
+    EXPECT_EQ (panel.labelInputFile.getText(), "");
+
+    const auto good = scratch.write ("good.txt", std::string ("0\t1\t0\n1000\t0.5\t0\n30000\t0.25\t0\n"));
+    panel.labelInputFile.setText (good.getFullPathName(), juce::sendNotificationSync);
+    ASSERT_EQ (panel.design.inputData.fileName, good.getFullPathName().toStdString());
+    const auto notificationsAfterGood = recorder.notifications;
+
+    // Typed, and chosen with Load: each refused, each leaving the good one.
+    for (const auto& refused : { missing, unreadable })
+    {
+        panel.labelInputFile.setText (refused, juce::sendNotificationSync);
+        EXPECT_EQ (panel.labelInputFile.getText(), good.getFullPathName()) << refused;
+
+        modal.fileAnswers.push_back (juce::File (refused));
+        panel.buttonClicked (&panel.textButtonLoad);
+        EXPECT_EQ (panel.labelInputFile.getText(), good.getFullPathName()) << refused;
+    }
+    EXPECT_EQ (modal.messages.size(), 5u);
+    EXPECT_EQ (recorder.notifications, notificationsAfterGood);
+    EXPECT_EQ (panel.design.inputData.fileName, good.getFullPathName().toStdString());
+}
+
 TEST_F (DesignComponentFiles, AMagnitudeOnlyFileImportsAsMinimumPhase)
 {
     const auto file = scratch.write ("calibration.txt", std::string ("\"Sens Factor =-1.5dB\"\n20 -2.1\n1000 0.0\n20000 -3\n"));

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -102,6 +103,21 @@ protected:
                 return;
             }
         ADD_FAILURE() << "slider without a text box";
+    }
+
+    // Presses the "+" (up) or "-" button of an IncDecButtons slider.
+    static void pressIncDec (juce::Slider& slider, bool up)
+    {
+        // The slider's two buttons, "-" left of "+".
+        std::vector<juce::Button*> buttons;
+        for (auto* child : slider.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                buttons.push_back (button);
+        ASSERT_EQ (buttons.size(), 2u) << "slider without its two buttons";
+        std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
+        auto* button = buttons[up ? 1 : 0];
+        ASSERT_TRUE (button->onClick != nullptr);
+        button->onClick();
     }
 
     ScriptedModal scripted;

@@ -193,9 +193,9 @@ TEST_F (Panel, ShiftSlidersStoreTheirValueAndShowItAsTime)
     EXPECT_EQ (notifications(), (std::vector<bool> { true, true }));
 }
 
-// A length typed into either length slider: accepted from 1 to nfft; 0 is
-// refused and the slider goes back to the stored length; a value above the
-// range is held at nfft by the slider itself.
+// A length typed into either length slider: accepted from 1 to nfft; 0 and
+// anything outside the slider's range (above nfft, below 0) are refused and
+// the slider goes back to the stored length.
 struct LengthCase
 {
     const char* typed;
@@ -236,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P (Panel, PanelWindowLength,
                                              LengthCase { "1024", 1024.0, "21.33 ms" },
                                              LengthCase { "4096", 4096.0, "85.33 ms" },
                                              LengthCase { "0", 2000.0, "41.67 ms" },
-                                             LengthCase { "5000", 4096.0, "85.33 ms" }));
+                                             LengthCase { "5000", 2000.0, "41.67 ms" },
+                                             LengthCase { "4097", 2000.0, "41.67 ms" },
+                                             LengthCase { "-5", 2000.0, "41.67 ms" },
+                                             LengthCase { "+3000", 3000.0, "62.50 ms" }));
 
 TEST_F (Panel, RefusedLengthRecalculatesWithTheStoredLength)
 {
@@ -591,6 +594,45 @@ TEST_F (Panel, NewDesignResetsEveryControlAndRecalculates)
     EXPECT_TRUE (panel.toggleButtonUnwarp.getToggleState());
     EXPECT_EQ (notifications(), std::vector<bool> { true });
     EXPECT_EQ (d.filterResponse.coefficients.size(), 4096u);
+}
+
+// New after a shorter IR length: the sliders take the default IR length's
+// ranges again, so that they show the default lengths and step from them.
+TEST_F (Panel, NewAfterAShorterIrLengthGivesTheSlidersTheDefaultRanges)
+{
+    panel.comboBoxNfft.setSelectedId (6, juce::sendNotificationSync); // 1024
+    ASSERT_EQ (panel.sliderWindowLength.getMaximum(), 1024.0);
+
+    panel.newDesign();
+
+    for (auto* slider : { &panel.sliderShift, &panel.sliderWindowShiftFilter })
+    {
+        EXPECT_EQ (slider->getMinimum(), -4096.0) << slider->getName();
+        EXPECT_EQ (slider->getMaximum(), 4096.0) << slider->getName();
+    }
+    for (auto* slider : { &panel.sliderWindowLength, &panel.sliderWindowLengthFilter })
+    {
+        EXPECT_EQ (slider->getMaximum(), 4096.0) << slider->getName();
+        EXPECT_EQ (slider->getValue(), 4096.0) << slider->getName();
+        EXPECT_EQ (slider->getTextFromValue (slider->getValue()), "4096") << slider->getName();
+    }
+
+    // "-" on a window's length steps one sample down from the default length,
+    // and "+" back up to it.
+    panel.comboBoxWindow.setSelectedId (2, juce::sendNotificationSync);
+    panel.comboBoxWindowFilter.setSelectedId (2, juce::sendNotificationSync);
+    struct Step { juce::Slider* slider; std::uint64_t* stored; juce::Label* time; };
+    for (const auto& s : { Step { &panel.sliderWindowLength, &panel.design.inputData.windowLength, &panel.labelWindowLengthTime },
+                           Step { &panel.sliderWindowLengthFilter, &panel.design.filterResponse.windowLength,
+                                  &panel.labelWindowLengthTimeFilter } })
+    {
+        pressIncDec (*s.slider, false);
+        EXPECT_EQ (*s.stored, 4095u) << s.slider->getName();
+        EXPECT_EQ (s.time->getText(), "85.31 ms");
+        pressIncDec (*s.slider, true);
+        EXPECT_EQ (*s.stored, 4096u) << s.slider->getName();
+        EXPECT_EQ (s.time->getText(), "85.33 ms");
+    }
 }
 
 TEST_F (Panel, UpdateControlsShowsALoadedDocument)

@@ -215,10 +215,15 @@ public:
         return p;
     }
 
-    void click (const juce::String& window, juce::Point<int> inWindow)
+    void moveMouse (const juce::String& window, juce::Point<int> inWindow)
     {
         const auto origin = originOf (window);
         xdotool ({ "mousemove", "--sync", std::to_string (origin.x + inWindow.x), std::to_string (origin.y + inWindow.y) });
+    }
+
+    void click (const juce::String& window, juce::Point<int> inWindow)
+    {
+        moveMouse (window, inWindow);
         xdotool ({ "click", "1" });
     }
 
@@ -332,7 +337,10 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
     })) << "no window titled \"speaker - Kelvo\"";
 
     // The plots as the project shows them, once they are drawn (a window
-    // just mapped may still be black) and have stopped changing.
+    // just mapped may still be black) and have stopped changing. The pointer
+    // rests on the window's margin: over a plot it would show the values
+    // under it, which the clicks below take away again.
+    x.moveMouse (window, { 2, 200 });
     const auto plots = reference.getFigureGrid().getBoundsInParent();
     juce::Image opened;
     int unchanged = 0;

@@ -332,7 +332,7 @@ TEST_F (MainComponentTest, LayoutPutsMenuBarOnTopAndPanelsSideBySideInsetBySix)
 
     const auto plots = main->getFigureGrid().getBounds();
     const auto bar = main->getResizerBar().getBounds();
-    const auto panel = main->getDesignComponent().getBounds();
+    const auto panel = main->getDesignViewport().getBounds();
     EXPECT_EQ (plots.getX(), 6);
     EXPECT_EQ (plots.getY(), menuHeight + 6);
     EXPECT_EQ (plots.getHeight(), 768 - menuHeight - 12);
@@ -341,7 +341,10 @@ TEST_F (MainComponentTest, LayoutPutsMenuBarOnTopAndPanelsSideBySideInsetBySix)
     EXPECT_EQ (panel.getX(), bar.getRight());
     EXPECT_EQ (panel.getRight(), 1024 - 6);
     EXPECT_EQ (panel.getHeight(), plots.getHeight());
-    EXPECT_GE (panel.getWidth(), 150);
+    EXPECT_GE (panel.getWidth(), DesignComponent::minimumWidth);
+
+    // At this size the design panel fills its place without scrolling.
+    EXPECT_EQ (main->getDesignComponent().getBounds(), main->getDesignViewport().getLocalBounds());
 }
 
 TEST_F (MainComponentTest, TinyWindowsGiveThePanelsNoRoom)
@@ -351,12 +354,12 @@ TEST_F (MainComponentTest, TinyWindowsGiveThePanelsNoRoom)
     main->setSize (600, menuHeight - 5);
     EXPECT_EQ (main->getMenuBar().getHeight(), menuHeight - 5);
     EXPECT_EQ (main->getFigureGrid().getHeight(), 0);
-    EXPECT_EQ (main->getDesignComponent().getHeight(), 0);
+    EXPECT_EQ (main->getDesignViewport().getHeight(), 0);
 
     main->setSize (12, 400);
     EXPECT_EQ (main->getFigureGrid().getWidth(), 0);
     EXPECT_EQ (main->getResizerBar().getWidth(), 0);
-    EXPECT_EQ (main->getDesignComponent().getWidth(), 0);
+    EXPECT_EQ (main->getDesignViewport().getWidth(), 0);
 }
 
 TEST_F (MainComponentTest, DraggingTheResizerBarKeepsBothPanelsWithinTheirLimits)
@@ -373,20 +376,22 @@ TEST_F (MainComponentTest, DraggingTheResizerBarKeepsBothPanelsWithinTheirLimits
         bar.mouseUp (move);
     };
     // The plot panel takes at least 300 px and at most 90 % of the width,
-    // less what the bar and the design panel's 150 px need.
+    // less what the bar and the design panel's minimum (with its scroll bar) need.
+    const int panelMinimum = DesignComponent::minimumWidth + MainComponent::panelScrollBarThickness;
     struct Case { int windowWidth, widest; };
-    for (const auto& c : { Case { 1024, 1012 - 8 - 150 }, Case { 2000, juce::roundToInt (0.9 * 1988) } })
+    for (const auto& c : { Case { 1024, 1012 - 8 - panelMinimum },
+                           Case { 2000, std::min (juce::roundToInt (0.9 * 1988), 1988 - 8 - panelMinimum) } })
     {
         main->setSize (c.windowWidth, 768);
 
         drag (-3000.0f);
         EXPECT_EQ (main->getFigureGrid().getWidth(), 300) << c.windowWidth;
-        EXPECT_EQ (main->getDesignComponent().getRight(), c.windowWidth - 6) << c.windowWidth;
+        EXPECT_EQ (main->getDesignViewport().getRight(), c.windowWidth - 6) << c.windowWidth;
 
         drag (5000.0f);
         EXPECT_NEAR (main->getFigureGrid().getWidth(), c.widest, 1) << c.windowWidth;
-        EXPECT_GE (main->getDesignComponent().getWidth(), 150) << c.windowWidth;
-        EXPECT_EQ (main->getDesignComponent().getRight(), c.windowWidth - 6) << c.windowWidth;
+        EXPECT_GE (main->getDesignViewport().getWidth(), panelMinimum) << c.windowWidth;
+        EXPECT_EQ (main->getDesignViewport().getRight(), c.windowWidth - 6) << c.windowWidth;
     }
 }
 

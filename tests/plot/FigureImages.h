@@ -29,6 +29,28 @@ struct FigureLookAndFeel : juce::LookAndFeel_V4
     }
 };
 
+// A mouse event at (x, y) of the component, as the mouse sends it.
+inline juce::MouseEvent mouseAt (juce::Component& c, float x, float y, int clicks = 1)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {},
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &c, &c, now, { x, y }, now, clicks, false);
+}
+
+// One movement of a mouse wheel: deltaY 50/256 is one notch upwards.
+inline juce::MouseWheelDetails wheel (float deltaY, float deltaX = 0.0f, bool reversed = false)
+{
+    juce::MouseWheelDetails w;
+    w.deltaX = deltaX;
+    w.deltaY = deltaY;
+    w.isReversed = reversed;
+    w.isSmooth = false;
+    w.isInertial = false;
+    return w;
+}
+
 inline juce::Image paintComponent (juce::Component& c)
 {
     juce::Image image (juce::Image::RGB, c.getWidth(), c.getHeight(), true);

@@ -265,6 +265,9 @@ const std::vector<LabelCase> labelCases {
       "-150", { 550, 330, 30, 20 }, juce::Justification::centredRight },
     { "horizontal axis label", [] (FigureComponent& f) { f.xScale = FigureComponent::linear; f.xTickStep = 0; f.axis (0, 80, -1, 1); f.xlabel ("Frequency [Hz]"); },
       "Frequency [Hz]", { 45, 380, 525, 20 }, juce::Justification::centred },
+    { "horizontal axis label wider than a narrow plot area, still centred under it",
+      [] (FigureComponent& f) { f.setSize (200, 400); f.xScale = FigureComponent::linear; f.xTickStep = 0; f.axis (0, 80, -1, 1); f.xlabel ("Frequency [Hz] of the filter"); },
+      "Frequency [Hz] of the filter", { 15, 380, 185, 20 }, juce::Justification::centred },
 };
 
 class FigureLabels : public FigurePainting, public ::testing::WithParamInterface<LabelCase>

@@ -11,14 +11,7 @@ namespace
 // 600 x 400 figure: Wm = 525, Hm = 350, plot area at (45, 20).
 constexpr double Wm = 525.0, Hm = 350.0, l = 45.0, t = 20.0;
 
-juce::MouseEvent mouseAt (juce::Component& c, float x, float y)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {},
-                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-                             juce::MouseInputSource::defaultTiltY, &c, &c, now, { x, y }, now, 1, false);
-}
+using test::mouseAt;
 
 void drag (FigureComponent& f, float x0, float y0, float x1, float y1)
 {
@@ -146,6 +139,128 @@ TEST (FigurePanZoom, ZoomedCurveKeepsThePointUnderTheCursorInThePicture)
     EXPECT_GE (test::countNear (image, { 253, 60, 5, 20 }, red), 38) << "the vertical line stays at column 255";
     EXPECT_GE (test::countNear (image, { 100, 106, 40, 5 }, red), 40) << "the horizontal line stays at row 107";
     EXPECT_EQ (test::countNear (image, { 45, 20, 200, 80 }, red), 0);
+}
+
+} // namespace
+} // namespace kelvo
+
+namespace kelvo
+{
+namespace
+{
+
+using test::wheel;
+
+constexpr float notch = 50.0f / 256.0f;  // one notch of a mouse wheel
+
+struct WheelCase
+{
+    const char* name;
+    float deltaY;
+    bool reversed;
+    bool zoomsIn;
+};
+
+class FigureWheel : public ::testing::TestWithParam<WheelCase>
+{
+};
+
+TEST_P (FigureWheel, ZoomsAboutTheCursorLikeTheMagnifyGesture)
+{
+    const auto& c = GetParam();
+    FigureComponent figure;
+    figure.mouseMagnify (mouseAt (figure, 300, 195), 4.0f);  // start from a zoomed view
+    const auto zoomBefore = figure.zoomX;
+    constexpr float x = 320, y = 170;
+    const auto u = fractionX (figure, x), w = fractionY (figure, y);
+
+    figure.mouseWheelMove (mouseAt (figure, x, y), wheel (c.deltaY, 0.0f, c.reversed));
+
+    const auto direction = c.reversed ? -c.deltaY : c.deltaY;
+    EXPECT_NEAR (figure.zoomX, zoomBefore * std::pow (FigureComponent::wheelZoomBase, direction), 1e-9);
+    EXPECT_EQ (figure.zoomX, figure.zoomY);
+    EXPECT_EQ (figure.zoomX > zoomBefore, c.zoomsIn);
+    EXPECT_NEAR (fractionX (figure, x), u, 1e-9) << "the point under the cursor stays";
+    EXPECT_NEAR (fractionY (figure, y), w, 1e-9);
+    expectPanWithinBounds (figure);
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, FigureWheel,
+                          ::testing::Values (WheelCase { "one notch up", notch, false, true },
+                                             WheelCase { "one notch down", -notch, false, false },
+                                             WheelCase { "three notches up", 3 * notch, false, true },
+                                             WheelCase { "a smooth wheel's small step", 0.02f, false, true },
+                                             WheelCase { "reversed wheel up", notch, true, false }),
+                          [] (const auto& p) { return "case" + std::to_string (p.index); });
+
+TEST (FigureWheelLimits, ZoomStaysWithinOneAndTheLargestZoom)
+{
+    FigureComponent figure;
+    for (int i = 0; i < 100; ++i)
+        figure.mouseWheelMove (mouseAt (figure, 120, 300), wheel (notch));
+    EXPECT_EQ (figure.zoomX, FigureComponent::maxZoom);
+    EXPECT_EQ (figure.zoomY, FigureComponent::maxZoom);
+    expectPanWithinBounds (figure);
+
+    for (int i = 0; i < 100; ++i)
+        figure.mouseWheelMove (mouseAt (figure, 500, 60), wheel (-notch));
+    EXPECT_EQ (figure.zoomX, 1.0);
+    EXPECT_EQ (figure.panX, 0.0);
+    EXPECT_EQ (figure.panY, 0.0);
+}
+
+TEST (FigureWheelLimits, SidewaysWheelGoesToTheParent)
+{
+    struct Parent : juce::Component
+    {
+        int wheels = 0;
+        void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override { ++wheels; }
+    } parent;
+    FigureComponent figure;
+    parent.addAndMakeVisible (figure);
+
+    figure.mouseWheelMove (mouseAt (figure, 300, 200), wheel (0.0f, notch));
+    EXPECT_EQ (parent.wheels, 1);
+    EXPECT_EQ (figure.zoomX, 1.0);
+
+    figure.mouseWheelMove (mouseAt (figure, 300, 200), wheel (notch));
+    EXPECT_EQ (parent.wheels, 1) << "the figure keeps the wheel it zooms with";
+}
+
+TEST (FigureDoubleClick, ShowsTheWholeOfTheLimitsAgain)
+{
+    test::FigureLookAndFeel lookAndFeel;
+    const auto drawn = [&lookAndFeel] (FigureComponent& f)
+    {
+        f.setLookAndFeel (&lookAndFeel);
+        f.plot ({ 0, 2, 5, 10 }, { -1, 0.8, -0.3, 1 }, juce::Colour (0xffff0000));
+        f.axis (0, 10, -1, 1);
+        auto image = test::paintComponent (f);
+        f.setLookAndFeel (nullptr);
+        return image;
+    };
+
+    FigureComponent untouched;
+    const auto expected = drawn (untouched);
+
+    FigureComponent figure;
+    figure.mouseWheelMove (mouseAt (figure, 200, 100), wheel (4 * notch));
+    drag (figure, 300, 200, 250, 150);
+    ASSERT_GT (figure.zoomX, 1.0);
+    ASSERT_LT (figure.panX, 0.0);
+
+    figure.mouseDoubleClick (mouseAt (figure, 400, 300, 2));
+    EXPECT_EQ (figure.zoomX, 1.0);
+    EXPECT_EQ (figure.zoomY, 1.0);
+    EXPECT_EQ (figure.panX, 0.0);
+    EXPECT_EQ (figure.panY, 0.0);
+
+    const auto image = drawn (figure);
+    int differing = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            differing += image.getPixelAt (x, y) != expected.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0) << "the picture is that of a figure never zoomed";
 }
 
 } // namespace

@@ -380,10 +380,10 @@ TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
     Panel p;
     FigureGridComponent& panel = p.grid;
 
-    auto largestJump = [] (const Matrix& p) {
+    auto largestJump = [] (const Matrix& phase) {
         double jump = 0;
-        for (std::size_t i = 1; i < p.size(); ++i)
-            jump = std::max (jump, std::abs (p[i] - p[i - 1]));
+        for (std::size_t i = 1; i < phase.size(); ++i)
+            jump = std::max (jump, std::abs (phase[i] - phase[i - 1]));
         return jump;
     };
 
@@ -422,9 +422,13 @@ TEST (PlotPanelLimits, LimitsFollowFsAndNfftOnlyWhenTheGridChanged)
         EXPECT_EQ (panel.getFigure (i).currentAxis, 0);
     }
 
-    // The ticks and grid follow the new limits: 0 .. 180 ms in steps of 10 on row 1.
+    // The ticks and grid follow the new limits: 0 .. 180 ms in steps of 10 on
+    // row 1; row 3's 371.5 ms in the same 525 pixels take steps of 20 ms, as
+    // labels 10 ms (14 pixels) apart would run together.
     EXPECT_EQ (panel.getFigure (0).xTickValues.size(), 19);
-    EXPECT_EQ (panel.getFigure (4).xTickValues.getLast(), 370.0);
+    EXPECT_EQ (panel.getFigure (4).xTickStepInUse(), 20.0);
+    EXPECT_EQ (panel.getFigure (4).xTickValues.getLast(), 360.0);
+    EXPECT_EQ (panel.getFigure (4).xGridValues.getLast(), 360.0);
 }
 
 TEST (PlotPanelLimits, IrLengthOf8192At48kHz)
