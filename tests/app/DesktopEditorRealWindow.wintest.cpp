@@ -352,21 +352,35 @@ TEST (DesktopEditorRealWindow, OpensTheCommandLineProjectUndoesAndAsksBeforeClos
         return unchanged >= 3;
     })) << "the plots were not drawn or did not settle";
 
-    // A change: the sample rate typed into its box. (A program that is still
-    // busy starting may miss the click that opens the box; typing the same
-    // rate again is harmless, so the user's way of trying again is taken.)
-    // The title gets its mark and the plots change.
+    // A change: the sample rate typed into its box. The box is clicked until
+    // it opens for typing (a program still busy starting may miss a click; an
+    // open box shows its caret), the rate is typed once, and the box is seen
+    // closed again (no caret blinking) before anything else is pressed: keys
+    // pressed while it is open would go to its text. The title gets its mark
+    // and the plots change.
     auto& rate = reference.getDesignComponent().labelFs;
-    const auto rateCentre = reference.getLocalArea (&rate, rate.getLocalBounds()).getCentre();
+    const auto rateArea = reference.getLocalArea (&rate, rate.getLocalBounds());
+    const auto closedBox = x.capture (window, shot);
     ASSERT_TRUE (eventually ([&]
     {
         x.xdotool ({ "windowactivate", "--sync", window.toStdString() });
-        x.click (window, rateCentre);
-        x.xdotool ({ "key", "--delay", "50", "ctrl+a" });
-        x.xdotool ({ "type", "--delay", "20", "44100" });
-        x.xdotool ({ "key", "Return" });
-        return eventually ([&] { return x.titleOf (window) == "*speaker - Kelvo"; }, 10s);
-    })) << "typing a sample rate did not mark the design changed";
+        x.click (window, rateArea.getCentre());
+        return eventually ([&] { return ! samePixels (x.capture (window, shot), closedBox, rateArea); }, 10s);
+    })) << "the sample rate box did not open for typing";
+    x.xdotool ({ "key", "--delay", "50", "ctrl+a" });
+    x.xdotool ({ "type", "--delay", "20", "44100" });
+    x.xdotool ({ "key", "Return" });
+    ASSERT_TRUE (eventually ([&] { return x.titleOf (window) == "*speaker - Kelvo"; }))
+        << "typing a sample rate did not mark the design changed";
+    juce::Image box;
+    int steady = 0;
+    ASSERT_TRUE (eventually ([&]
+    {
+        auto previous = box;
+        box = x.capture (window, shot);
+        steady = samePixels (box, previous, rateArea) ? steady + 1 : 0;
+        return steady >= 5;
+    })) << "the sample rate box did not close after Return";
     ASSERT_TRUE (eventually ([&] { return ! samePixels (x.capture (window, shot), opened, plots); }))
         << "the plots did not change";
 
