@@ -75,7 +75,6 @@ void DesignComponent::comboBoxChanged (juce::ComboBox* box)
         const int id = comboBoxFilter.getSelectedId();
         textButtonDefineFilter.setEnabled (id == FilterType::userDefined);
         design.filterResponse.filterType = id;
-        computeUserFilterResponse (design);
         recompute (true);
     }
     else if (box == &comboBoxWindow)

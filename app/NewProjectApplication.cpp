@@ -3,6 +3,7 @@
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "numeric/BufferMemory.h"
 
 namespace kelvo
 {
@@ -27,6 +28,7 @@ bool NewProjectApplication::moreThanOneInstanceAllowed()
 
 void NewProjectApplication::initialise (const juce::String&)
 {
+    keepFreedBuffersForReuse();
     settings = std::make_unique<Settings> (Settings::userFolder());
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings.get());
 

@@ -69,6 +69,8 @@ void recalculation (benchmark::State& state)
 
     for (auto _ : state)
     {
+        // Every stage runs, as after opening a project.
+        design.recalculationMemo.forget();
         recalculate (design);
         benchmark::DoNotOptimize (design.filterResponse.coefficients.data());
     }
@@ -100,6 +102,36 @@ void recalculationAfterUserFilterEdit (benchmark::State& state)
 BENCHMARK (recalculationAfterUserFilterEdit)
     ->ArgNames ({ "nfft", "minPhase" })
     ->ArgsProduct ({ { 65536 }, { 0, 1 } })
+    ->Unit (benchmark::kMillisecond);
+
+// A slider step at the largest IR length with "Phase = Min": the slider
+// moves by one sample each step, back and forth. 0 the measurement's window
+// length (preparation, target and synthesis run again), 1 the filter's
+// window length (only the filter's windowing), 2 the nominal target level of
+// the view (nothing to recalculate).
+void recalculationAfterSliderStep (benchmark::State& state)
+{
+    auto design = busyDesign (65536, state.range (1) != 0, 3);
+    recalculate (design);
+    bool forth = true;
+
+    for (auto _ : state)
+    {
+        forth = ! forth;
+        const std::uint64_t length = 65536 / 4 - (forth ? 1 : 0);
+        switch (state.range (0))
+        {
+            case 0: design.inputData.windowLength = length; break;
+            case 1: design.filterResponse.windowLength = length; break;
+            default: design.targetResponse.nominalTargetLevel = forth ? 80.0 : 81.0; break;
+        }
+        recalculate (design);
+        benchmark::DoNotOptimize (design.filterResponse.coefficients.data());
+    }
+}
+BENCHMARK (recalculationAfterSliderStep)
+    ->ArgNames ({ "slider", "minPhase" })
+    ->ArgsProduct ({ { 0, 1, 2 }, { 0, 1 } })
     ->Unit (benchmark::kMillisecond);
 
 // The stages one by one at the largest IR length, to see where a

@@ -108,19 +108,58 @@ void paintSixPlotsWithNewCurves (benchmark::State& state)
 }
 BENCHMARK (paintSixPlotsWithNewCurves)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
 
+// The slider a step moves: none (the same design recalculated), the
+// measurement's window length (every stage but the user filter runs again) or
+// the filter's window length (only the filter's windowing runs again).
+enum class Slider { none, measurementWindow, filterWindow };
+
+// Moves the slider by one sample, back and forth from step to step.
+void moveSlider (DesignDocument& design, Slider slider, bool forth)
+{
+    const std::uint64_t length = design.nfft / 2 - (forth ? 1 : 0);
+    if (slider == Slider::measurementWindow)
+        design.inputData.windowLength = length;
+    else if (slider == Slider::filterWindow)
+        design.filterResponse.windowLength = length;
+}
+
+// A whole step, or one of its parts with the others run outside the timing:
+// 0 everything, 1 the recalculation, 2 updatePlots, 3 the painting.
 void sliderStep (benchmark::State& state)
 {
     auto design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    const auto slider = static_cast<Slider> (state.range (1));
+    const auto part = state.range (2);
     Panel panel;
+    bool forth = true;
+
+    const auto timed = [&] (int which, auto&& work) {
+        if (part != 0 && part != which)
+        {
+            state.PauseTiming();
+            work();
+            state.ResumeTiming();
+        }
+        else
+        {
+            work();
+        }
+    };
 
     for (auto _ : state)
     {
-        recalculate (design);
-        updatePlots (panel.grid, design, {}, false);
-        panel.paint();
+        forth = ! forth;
+        moveSlider (design, slider, forth);
+        timed (1, [&] { recalculate (design); });
+        timed (2, [&] { updatePlots (panel.grid, design, {}, false); });
+        timed (3, [&] { panel.paint(); });
     }
 }
-BENCHMARK (sliderStep)->Arg (4096)->Arg (65536)->Unit (benchmark::kMillisecond);
+BENCHMARK (sliderStep)
+    ->ArgNames ({ "nfft", "slider", "part" })
+    ->ArgsProduct ({ { 4096, 65536 }, { 0, 1, 2 }, { 0 } })
+    ->ArgsProduct ({ { 4096, 65536 }, { 1 }, { 1, 2, 3 } })
+    ->Unit (benchmark::kMillisecond);
 
 void paintEachFigure (benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include "io/LineGrammar.h"
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"
+#include "numeric/BufferMemory.h"
 
 #include <juce_core/juce_core.h>
 
@@ -251,6 +252,8 @@ int runImport (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
+    kelvo::keepFreedBuffersForReuse();
+
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));

@@ -55,6 +55,7 @@ void DesignDocument::setDefaults()
     f.response = ComplexMatrix (1, bins, Complex (1.0, 0.0));
     f.correction = ComplexMatrix (1, bins, Complex (1.0, 0.0));
     f.windowedResponse = ComplexMatrix (1, bins, Complex (1.0, 0.0));
+    recalculationMemo.forget();
 }
 
 } // namespace kelvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "design/DesignIds.h"
+#include "design/StageInputs.h"
 #include "numeric/Matrix.h"
 
 #include <cstdint>
@@ -109,6 +110,10 @@ struct DesignDocument
     Matrix frequencyGrid;             // Hz, 1 x (nfft/2 + 1)
     std::string projectFile;
     int versionNumber = currentVersionNumber;
+
+    // What each stage of recalculate() last ran from. The derived curves are
+    // written by the stages only; setDefaults forgets it.
+    RecalculationMemo recalculationMemo;
 
     DesignDocument() { setDefaults(); }
 

@@ -12,7 +12,7 @@
 namespace kelvo
 {
 
-void synthesizeFilter (DesignDocument& design)
+void formFilterImpulseResponse (DesignDocument& design)
 {
     auto& filter = design.filterResponse;
     const auto n = static_cast<std::size_t> (design.nfft);
@@ -34,6 +34,14 @@ void synthesizeFilter (DesignDocument& design)
     makeRow (impulseResponse, n);
     for (std::size_t i = 0; i < n; ++i)
         impulseResponse[i] = x[filter.minimumPhase ? i : halfTurn (i, half, n)].real();
+}
+
+void windowFilter (DesignDocument& design)
+{
+    auto& filter = design.filterResponse;
+    const auto n = static_cast<std::size_t> (design.nfft);
+    const std::size_t half = n / 2;
+    const Matrix& impulseResponse = filter.impulseResponse;
 
     const auto shift = static_cast<long long> (filter.windowShift);
     switch (filter.windowType)
@@ -63,6 +71,12 @@ void synthesizeFilter (DesignDocument& design)
     const ComplexMatrix E = fft (shifted, n);
     makeRow (filter.windowedResponse, half + 1);
     std::copy (E.begin(), E.begin() + static_cast<std::ptrdiff_t> (half + 1), filter.windowedResponse.begin());
+}
+
+void synthesizeFilter (DesignDocument& design)
+{
+    formFilterImpulseResponse (design);
+    windowFilter (design);
 }
 
 } // namespace kelvo

@@ -9,7 +9,15 @@ namespace kelvo
 
 // Multiplies filterResponse.response (the user filter) by the correction and
 // writes the filter's impulseResponse, window, coefficients and
-// windowedResponse.
+// windowedResponse: formFilterImpulseResponse, then windowFilter.
 void synthesizeFilter (DesignDocument& design);
+
+// Multiplies filterResponse.response (the user filter) by the correction and
+// writes the filter's unwindowed impulseResponse.
+void formFilterImpulseResponse (DesignDocument& design);
+
+// Writes the filter's window, coefficients and windowedResponse from its
+// impulseResponse and window settings.
+void windowFilter (DesignDocument& design);
 
 } // namespace kelvo

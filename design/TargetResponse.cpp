@@ -3,12 +3,15 @@
 #include "design/DesignIds.h"
 #include "numeric/IntervalSearch.h"
 #include "numeric/Operations.h"
+#include "numeric/Parallel.h"
 #include "numeric/RowBuffer.h"
 #include "numeric/Spectral.h"
 #include "numeric/Units.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 namespace kelvo
 {
@@ -24,6 +27,17 @@ struct Range
 
     bool contains (double f) const noexcept { return set && lo <= f && f <= hi; }
 };
+
+// Runs perBin (k) for k = 0 .. N-1, the bins shared out among the cores (every
+// bin is computed on its own, so the split changes no result).
+template <typename PerBin>
+void forEachBin (std::size_t N, PerBin perBin)
+{
+    parallelRanges (N, 4096, [&] (std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            perBin (k);
+    });
+}
 
 // A user-defined curve counts as present when it holds more than one value.
 bool isPresent (const Matrix& values) { return values.size() > 1; }
@@ -77,9 +91,16 @@ Matrix userCurveOnGrid (const Matrix& x, const Matrix& v, const Matrix& grid, To
 double correctableFloor (const ComplexMatrix& S, std::size_t n)
 {
     constexpr double belowPeakDb = 100.0;
-    double peak = 0.0;
-    for (std::size_t k = 0; k < n; ++k)
-        peak = std::max (peak, std::abs (S[k])); // NaN bins never become the peak
+    // The largest magnitude of each share of the bins, then of those.
+    std::vector<double> peaks (parallelThreads(), 0.0);
+    std::atomic<std::size_t> shares { 0 };
+    parallelRanges (n, 4096, [&] (std::size_t begin, std::size_t end) {
+        double largest = 0.0;
+        for (std::size_t k = begin; k < end; ++k)
+            largest = std::max (largest, std::abs (S[k])); // NaN bins never become the peak
+        peaks[shares++] = largest;
+    });
+    const double peak = *std::max_element (peaks.begin(), peaks.end());
     return std::isfinite (peak) ? peak * dbToGain (-belowPeakDb) : 0.0;
 }
 
@@ -106,23 +127,23 @@ Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std
     if (t.targetMagnitude == TargetMagnitude::flat)
     {
         range = { true, t.fminMagnitude, t.fmaxMagnitude };
-        for (std::size_t k = 0; k < N; ++k)
-        {
+        forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
             {
                 const double m = std::abs (S[k]);
                 T[k] = Complex ((S[k].real() * a) / m, (S[k].imag() * a) / m);
             }
-        }
+        });
     }
     else if (t.targetMagnitude == TargetMagnitude::userDefined && isPresent (t.userDefinedMag))
     {
         const Matrix& x = t.userDefinedMagFreq;
         range = { true, x[0], x[x.size() - 1] };
         const Matrix A = userDefinedMagOnGrid (design);
-        for (std::size_t k = 0; k < N; ++k)
+        forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
                 T[k] = withPhase (a * A[k], std::arg (S[k]));
+        });
     }
 
     return range;
@@ -140,9 +161,10 @@ Range imposePhaseTarget (const DesignDocument& design, ComplexMatrix& T, std::si
     if (t.targetPhase == TargetPhase::zero)
     {
         range = { true, t.fminPhase, t.fmaxPhase };
-        for (std::size_t k = 0; k < N; ++k)
+        forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
                 T[k] = Complex (std::abs (T[k]), 0.0);
+        });
     }
     else if (t.targetPhase == TargetPhase::minimum)
     {
@@ -150,18 +172,20 @@ Range imposePhaseTarget (const DesignDocument& design, ComplexMatrix& T, std::si
         // A measurement imported as minimum phase already has its minimum phase.
         const ComplexMatrix P = in.minimumPhase ? ComplexMatrix() : minimumPhaseOf (in.spectrum, design.nfft);
         const ComplexMatrix& source = in.minimumPhase ? in.spectrum : P;
-        for (std::size_t k = 0; k < N; ++k)
+        forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
                 T[k] = withPhase (std::abs (T[k]), std::arg (source[k]));
+        });
     }
     else if (t.targetPhase == TargetPhase::userDefined && isPresent (t.userDefinedPhi))
     {
         const Matrix& x = t.userDefinedPhiFreq;
         range = { true, x[0], x[x.size() - 1] };
         const Matrix phi = userDefinedPhiOnGrid (design);
-        for (std::size_t k = 0; k < N; ++k)
+        forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
                 T[k] = withPhase (std::abs (T[k]), phi[k]);
+        });
     }
 
     return range;
@@ -206,8 +230,9 @@ void computeCorrection (ComplexMatrix& correction, const ComplexMatrix& T, const
 {
     makeRow (correction, N);
     const double floor = correctableFloor (S, N);
-    for (std::size_t k = 0; k < N; ++k)
+    forEachBin (N, [&] (std::size_t k) {
         correction[k] = std::abs (S[k]) <= floor ? Complex (1.0, 0.0) : rdivide (T[k], S[k]);
+    });
 }
 
 // Boost/cut limit, for a "Flat" target only, inside its range: the magnitude
@@ -218,17 +243,16 @@ void limitBoostAndCut (ComplexMatrix& correction, const TargetResponse& t, const
     const double L = t.limitBoostCut;
     const double up = dbToGain (L);
     const double down = dbToGain (-L);
-    for (std::size_t k = 0; k < N; ++k)
-    {
+    forEachBin (N, [&] (std::size_t k) {
         if (! (t.fminMagnitude <= grid[k] && grid[k] <= t.fmaxMagnitude))
-            continue;
+            return;
         Complex& c = correction[k];
         const double g = gainToDb (std::abs (c));
         if (g > L)
             c *= up / std::abs (c);
         if (g < -L)
             c *= down / std::abs (c);
-    }
+    });
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "design/TimeWindows.h"
 
+#include "numeric/Parallel.h"
 #include "numeric/RowBuffer.h"
 
 #include <algorithm>
@@ -17,6 +18,18 @@ double hannSample (double i, double length)
     if (length == 0.0)
         return 0.0;
     return 0.5 * (1.0 - std::cos (6.283185307179586 * i / (length - 1.0)));
+}
+// Runs perSample (j) for j = first .. last - 1, shared out among the cores
+// (every sample is computed on its own).
+template <typename PerSample>
+void forEachSample (long long first, long long last, PerSample perSample)
+{
+    if (last <= first)
+        return;
+    parallelRanges (static_cast<std::size_t> (last - first), 8192, [&] (std::size_t begin, std::size_t end) {
+        for (auto j = first + static_cast<long long> (begin); j < first + static_cast<long long> (end); ++j)
+            perSample (j);
+    });
 }
 } // namespace
 
@@ -37,8 +50,9 @@ void placeHannWindow (Matrix& window, std::size_t n, std::uint64_t length, long 
     const long long first = std::clamp (start, 0LL, size);
     const long long last = std::clamp (start + used, 0LL, size);
 
-    for (long long j = first; j < last; ++j)
+    forEachSample (first, last, [&] (long long j) {
         window[static_cast<std::size_t> (j)] = hannSample (static_cast<double> (j - start), static_cast<double> (length));
+    });
 }
 
 void placeHannFadeOut (Matrix& window, std::size_t n, std::uint64_t length, long long start)
@@ -53,9 +67,10 @@ void placeHannFadeOut (Matrix& window, std::size_t n, std::uint64_t length, long
     const double full = 2.0 * static_cast<double> (length);
 
     std::fill (window.begin(), window.begin() + fadeStart, 1.0);
-    for (long long j = fadeStart; j < fadeEnd; ++j)
+    forEachSample (fadeStart, fadeEnd, [&] (long long j) {
         window[static_cast<std::size_t> (j)] =
             length == 0 ? 0.0 : hannSample (static_cast<double> (length - 1) + static_cast<double> (j - fadeStart), full);
+    });
     std::fill (window.begin() + fadeEnd, window.end(), 0.0);
 }
 

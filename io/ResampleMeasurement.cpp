@@ -3,6 +3,7 @@
 #include "design/TimeOrigin.h"
 #include "numeric/Interpolation.h"
 #include "numeric/Operations.h"
+#include "numeric/Parallel.h"
 #include "numeric/RowBuffer.h"
 #include "numeric/Spectral.h"
 #include "numeric/Units.h"
@@ -47,13 +48,17 @@ void resampleMeasurement (DesignDocument& design)
     }
 
     const Matrix fi = firstValues (in.fi, points);
-    const Matrix M = interp1 (fi, firstValues (in.mag_i, points), design.frequencyGrid, "spline");
-    const Matrix P = interp1 (fi, unwrap (firstValues (in.phi_i, points)), design.frequencyGrid, "spline");
+    // The magnitude and the phase are interpolated side by side.
+    Matrix M, P;
+    runSideBySide ([&] { M = interp1 (fi, firstValues (in.mag_i, points), design.frequencyGrid, "spline"); },
+                   [&] { P = interp1 (fi, unwrap (firstValues (in.phi_i, points)), design.frequencyGrid, "spline"); });
 
     ComplexMatrix& H = in.resampledResponse;
     makeRow (H, bins);
-    for (std::size_t k = 0; k < bins; ++k)
-        H[k] = Complex (M[k] * std::cos (P[k]), M[k] * std::sin (P[k]));
+    parallelRanges (bins, 4096, [&] (std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+            H[k] = Complex (M[k] * std::cos (P[k]), M[k] * std::sin (P[k]));
+    });
 
     // The full spectrum of the real response, divided by the reference level.
     const double level = dbToGain (in.refLevel);

@@ -1,6 +1,7 @@
 #include "numeric/Spectral.h"
 #include "numeric/FftPlans.h"
 #include "numeric/Operations.h"
+#include "numeric/Parallel.h"
 #include "numeric/Units.h"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ namespace kelvo
 namespace
 {
 constexpr double twoPi = 2.0 * std::numbers::pi; // 6.283185307179586
+
+// The element-by-element steps of the minimum phase are shared out among the
+// cores above this many elements per core (each element is computed on its
+// own, so the split changes no result).
+constexpr std::size_t elementsPerThread = 4096;
 
 static_assert (sizeof (Complex) == sizeof (fftw_complex), "std::complex<double> must share fftw_complex's layout");
 
@@ -297,18 +303,20 @@ void logOfFlooredSpectrum (const Complex* in, Complex* buffer, std::size_t n, bo
     const MinimumPhaseFloor floor (in, buffer, n);
     const std::size_t computed = hermitian ? n / 2 + 1 : n;
 
-    for (std::size_t k = 0; k < computed; ++k)
-    {
-        const double re = in[k].real(), im = in[k].imag();
-        const double square = buffer[k].real();
+    parallelRanges (computed, elementsPerThread, [&] (std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+        {
+            const double re = in[k].real(), im = in[k].imag();
+            const double square = buffer[k].real();
 
-        if (floor.isBelow (re, im, square))
-            buffer[k] = Complex (floor.logThreshold, 0.0);
-        else if (square > 1e-290 && square < 1e290) // neither squared part lost to range
-            buffer[k] = Complex (0.5 * std::log (square), std::atan2 (im, re));
-        else
-            buffer[k] = Complex (std::log (std::hypot (re, im)), std::atan2 (im, re));
-    }
+            if (floor.isBelow (re, im, square))
+                buffer[k] = Complex (floor.logThreshold, 0.0);
+            else if (square > 1e-290 && square < 1e290) // neither squared part lost to range
+                buffer[k] = Complex (0.5 * std::log (square), std::atan2 (im, re));
+            else
+                buffer[k] = Complex (std::log (std::hypot (re, im)), std::atan2 (im, re));
+        }
+    });
 
     for (std::size_t k = computed; k < n; ++k)
         buffer[k] = conjugate (buffer[n - k]);
@@ -344,12 +352,14 @@ void exponentiate (Complex* buffer, std::size_t n, bool mirror)
         buffer[n / 2] = Complex (buffer[n / 2].real(), 0.0);
     }
 
-    for (std::size_t k = 0; k < exponentiated; ++k)
-    {
-        const double magnitude = std::exp (buffer[k].real());
-        const double phase = buffer[k].imag();
-        buffer[k] = Complex (magnitude * std::cos (phase), magnitude * std::sin (phase));
-    }
+    parallelRanges (exponentiated, elementsPerThread, [&] (std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+        {
+            const double magnitude = std::exp (buffer[k].real());
+            const double phase = buffer[k].imag();
+            buffer[k] = Complex (magnitude * std::cos (phase), magnitude * std::sin (phase));
+        }
+    });
 
     for (std::size_t k = exponentiated; k < n; ++k)
         buffer[k] = conjugate (buffer[n - k]);

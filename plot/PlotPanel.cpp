@@ -1,8 +1,7 @@
 #include "plot/PlotPanel.h"
 
 #include "design/DesignIds.h"
-#include "design/ResultCurves.h"
-#include "numeric/MagnitudePhase.h"
+#include "plot/FigureCurves.h"
 #include "uikit/ColourIds.h"
 
 namespace kelvo
@@ -41,6 +40,13 @@ public:
 
         if (! added)
             figure.clearCurves();
+    }
+
+    // Adds the curve if it is there, handing its values over.
+    void add (const Matrix& x, std::optional<Matrix>& y, juce::Colour colour)
+    {
+        if (y)
+            add (x, std::move (*y), colour);
     }
 
     void add (const Matrix& x, Matrix y, juce::Colour colour)
@@ -89,32 +95,23 @@ void plotInputImpulseResponse (FigureComponent& figure, const DesignDocument& de
 }
 
 // Figure 2: the gated spectrum and the target over its range.
-void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, const PlotViewOptions& options,
+void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
                         const CurveColours& colours)
 {
-    const auto& in = design.inputData;
-    const auto& target = design.targetResponse;
     const auto& frequency = design.frequencyGrid;
+    const auto& range = design.targetResponse.rangeFrequencies;
     Refill fig (figure, true);
 
-    if (options.showPhases)
+    if (curves.inputPhase)
     {
         figure.yyaxis ("Right");
-        fig.add (frequency, phaseInPi (in.spectrum, options.unwrapPhases), colours.mainPhase);
-
-        if (target.targetPhase != TargetPhase::none)
-            fig.add (target.rangeFrequencies, phaseInPi (target.rangeValues, options.unwrapPhases), colours.targetPhase);
+        fig.add (frequency, curves.inputPhase, colours.mainPhase);
+        fig.add (range, curves.targetPhase, colours.targetPhase);
     }
 
     figure.yyaxis ("Left");
-
-    if (options.showMagnitudes)
-    {
-        fig.add (frequency, magnitudeDb (in.spectrum), colours.main);
-
-        if (target.targetMagnitude != TargetMagnitude::none)
-            fig.add (target.rangeFrequencies, magnitudeDb (target.rangeValues), colours.target);
-    }
+    fig.add (frequency, curves.inputMagnitude, colours.main);
+    fig.add (range, curves.targetMagnitude, colours.target);
 }
 
 // Figure 3: the filter before its window, and the window.
@@ -129,67 +126,45 @@ void plotFilterImpulseResponse (FigureComponent& figure, const DesignDocument& d
 }
 
 // Figure 4: the filter's response before and after its window.
-void plotFilterResponse (FigureComponent& figure, const DesignDocument& design, const PlotViewOptions& options,
+void plotFilterResponse (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
                          const CurveColours& colours)
 {
-    const auto& filter = design.filterResponse;
     const auto& frequency = design.frequencyGrid;
-    const bool windowed = filter.windowType != WindowType::none;
     Refill fig (figure, true);
 
-    if (options.showPhases)
+    if (curves.filterPhase)
     {
         figure.yyaxis ("Right");
-        fig.add (frequency, phaseInPi (filter.response, options.unwrapPhases), colours.mainPhase);
-
-        if (windowed)
-            fig.add (frequency, phaseInPi (filter.windowedResponse, options.unwrapPhases), colours.windowPhase);
+        fig.add (frequency, curves.filterPhase, colours.mainPhase);
+        fig.add (frequency, curves.windowedPhase, colours.windowPhase);
     }
 
     figure.yyaxis ("Left");
-
-    if (options.showMagnitudes)
-    {
-        fig.add (frequency, magnitudeDb (filter.response), colours.main);
-
-        if (windowed)
-            fig.add (frequency, magnitudeDb (filter.windowedResponse), colours.window);
-    }
+    fig.add (frequency, curves.filterMagnitude, colours.main);
+    fig.add (frequency, curves.windowedMagnitude, colours.window);
 }
 
 // Figure 5: the corrected measurement in time, on its own time axis.
-void plotResultImpulseResponse (FigureComponent& figure, const DesignDocument& design, const CurveColours& colours)
+void plotResultImpulseResponse (FigureComponent& figure, FigureCurves& curves, const CurveColours& colours)
 {
     Refill fig (figure, false);
-    auto result = resultImpulseResponse (design);
-    const auto resultTime = resultTimeAxis (design.fs, result.size());
-    fig.add (resultTime, std::move (result), colours.main);
+    fig.add (curves.resultTime, std::move (curves.result), colours.main);
 }
 
 // Figure 6: the corrected measurement in frequency.
-void plotResultResponse (FigureComponent& figure, const DesignDocument& design, const PlotViewOptions& options,
+void plotResultResponse (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
                          const CurveColours& colours)
 {
     Refill fig (figure, true);
 
-    if (! options.showPhases && ! options.showMagnitudes)
-    {
-        figure.yyaxis ("Left");
-        return;
-    }
-
-    const auto result = resultResponse (design);
-
-    if (options.showPhases)
+    if (curves.resultPhase)
     {
         figure.yyaxis ("Right");
-        fig.add (design.frequencyGrid, phaseInPi (result, options.unwrapPhases), colours.mainPhase);
+        fig.add (design.frequencyGrid, curves.resultPhase, colours.mainPhase);
     }
 
     figure.yyaxis ("Left");
-
-    if (options.showMagnitudes)
-        fig.add (design.frequencyGrid, magnitudeDb (result), colours.main);
+    fig.add (design.frequencyGrid, curves.resultMagnitude, colours.main);
 }
 
 } // namespace
@@ -243,17 +218,20 @@ void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft)
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,
                   bool gridChanged)
 {
+    // The curves are computed on all cores first; the figures are filled
+    // here, on the calling (message) thread.
+    auto curves = computeFigureCurves (design, options);
     const CurveColours colours (panel);
 
     if (gridChanged)
         setPlotLimits (panel, design.fs, design.nfft);
 
     plotInputImpulseResponse (panel.getFigure (0), design, colours);
-    plotInputSpectrum (panel.getFigure (1), design, options, colours);
+    plotInputSpectrum (panel.getFigure (1), design, curves, colours);
     plotFilterImpulseResponse (panel.getFigure (2), design, colours);
-    plotFilterResponse (panel.getFigure (3), design, options, colours);
-    plotResultImpulseResponse (panel.getFigure (4), design, colours);
-    plotResultResponse (panel.getFigure (5), design, options, colours);
+    plotFilterResponse (panel.getFigure (3), design, curves, colours);
+    plotResultImpulseResponse (panel.getFigure (4), curves, colours);
+    plotResultResponse (panel.getFigure (5), design, curves, colours);
 }
 
 } // namespace kelvo

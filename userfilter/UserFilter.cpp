@@ -2,6 +2,7 @@
 
 #include "numeric/IntervalSearch.h"
 #include "numeric/Operations.h"
+#include "numeric/Parallel.h"
 #include "numeric/Units.h"
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace kelvo
 
 namespace
 {
+// Below this many bins per core, spreading the work costs more than it saves.
+constexpr std::size_t binsPerThread = 4096;
+
 // 10^(magDb / 20) e^(i theta), theta = (phiDeg / 360) 2 pi. The phase is
 // turned into radians through the fraction of a turn, which rounds
 // differently from degreesToRadians; filters of saved designs depend on it to
@@ -47,52 +51,55 @@ void fillUserPoints (Complex* out, const double* F, const double* M, const doubl
     const Complex below = fromDbAndDegrees (M[0], P[0]);
     const Complex above = fromDbAndDegrees (M[n - 1], P[n - 1]);
 
-    // The interval of the previous frequency, with its logarithms and slopes.
-    std::size_t interval = 0;
-    double lb = 0.0, slopeM = 0.0, slopeP = 0.0;
+    // Every bin on its own: the bins are shared out among the cores.
+    parallelRanges (numFrequencies, binsPerThread, [&] (std::size_t begin, std::size_t end) {
+        // The interval of the previous frequency, with its logarithms and slopes.
+        std::size_t interval = 0;
+        double lb = 0.0, slopeM = 0.0, slopeP = 0.0;
 
-    for (std::size_t k = 0; k < numFrequencies; ++k)
-    {
-        const double f = frequencies[k];
-
-        if (f < F[0])
+        for (std::size_t k = begin; k < end; ++k)
         {
-            out[k] = below;
-            continue;
-        }
-        if (f > F[n - 1])
-        {
-            out[k] = above;
-            continue;
-        }
+            const double f = frequencies[k];
 
-        const auto j = search.lastIntervalContaining (f);
-        if (j == 0)
-        {
-            out[k] = Complex (1.0, 0.0); // values out of order can leave f in no interval: 0 dB, 0 degrees
-            continue;
-        }
+            if (f < F[0])
+            {
+                out[k] = below;
+                continue;
+            }
+            if (f > F[n - 1])
+            {
+                out[k] = above;
+                continue;
+            }
 
-        const double logF = std::log10 (f);
-        if (! std::isfinite (logF)) // 0 Hz takes the first value
-        {
-            out[k] = below;
-            continue;
-        }
+            const auto j = search.lastIntervalContaining (f);
+            if (j == 0)
+            {
+                out[k] = Complex (1.0, 0.0); // values out of order can leave f in no interval: 0 dB, 0 degrees
+                continue;
+            }
 
-        if (j != interval)
-        {
-            interval = j;
-            double la = std::log10 (F[j - 1]);
-            if (! std::isfinite (la))
-                la = -4.0; // a value at 0 Hz counts as one at 0.0001 Hz
-            lb = std::log10 (F[j]);
-            slopeM = (M[j - 1] - M[j]) / (la - lb);
-            slopeP = (P[j - 1] - P[j]) / (la - lb);
-        }
+            const double logF = std::log10 (f);
+            if (! std::isfinite (logF)) // 0 Hz takes the first value
+            {
+                out[k] = below;
+                continue;
+            }
 
-        out[k] = fromDbAndDegrees (M[j] - lb * slopeM + logF * slopeM, P[j] - lb * slopeP + logF * slopeP);
-    }
+            if (j != interval)
+            {
+                interval = j;
+                double la = std::log10 (F[j - 1]);
+                if (! std::isfinite (la))
+                    la = -4.0; // a value at 0 Hz counts as one at 0.0001 Hz
+                lb = std::log10 (F[j]);
+                slopeM = (M[j - 1] - M[j]) / (la - lb);
+                slopeP = (P[j - 1] - P[j]) / (la - lb);
+            }
+
+            out[k] = fromDbAndDegrees (M[j] - lb * slopeM + logF * slopeM, P[j] - lb * slopeP + logF * slopeP);
+        }
+    });
 }
 
 // Horner's scheme on three coefficients in descending powers, as polyval runs it.
@@ -126,15 +133,17 @@ void multiplyBySections (Complex* out, std::size_t numSections, SectionAt sectio
     if (coefficients.empty())
         return;
 
-    for (std::size_t k = 0, n = length (frequencies); k < n; ++k)
-    {
-        const double w = (2.0 * std::numbers::pi * frequencies[k]) / fs;
-        const Complex z (std::cos (w), std::sin (w));
-        Complex product = out[k];
-        for (const auto& c : coefficients)
-            product *= rdivide (polyval3 (c.data(), z), polyval3 (c.data() + 3, z));
-        out[k] = product;
-    }
+    parallelRanges (length (frequencies), binsPerThread, [&] (std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k)
+        {
+            const double w = (2.0 * std::numbers::pi * frequencies[k]) / fs;
+            const Complex z (std::cos (w), std::sin (w));
+            Complex product = out[k];
+            for (const auto& c : coefficients)
+                product *= rdivide (polyval3 (c.data(), z), polyval3 (c.data() + 3, z));
+            out[k] = product;
+        }
+    });
 }
 
 int sectionType (std::uint64_t id)

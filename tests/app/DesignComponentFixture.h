@@ -17,10 +17,14 @@ namespace kelvo::test
 {
 
 // A value no stage of the pipeline produces: a 1 x 1 coefficient vector of
-// -7. A recalculation replaces the coefficients with nfft new ones.
+// -7. A recalculation replaces the coefficients with nfft new ones. The
+// marker is written behind the stages' back, so the document forgets what
+// they last ran from: the next recalculation runs every stage, even when no
+// setting changed.
 inline void markDerivedCurves (DesignDocument& design)
 {
     design.filterResponse.coefficients = Matrix { -7.0 };
+    design.recalculationMemo.forget();
 }
 
 inline bool derivedCurvesMarked (const DesignDocument& design)
