@@ -3,62 +3,28 @@
 #include "io/CoefficientFile.h"
 #include "io/ProjectFile.h"
 
+#include "CliRun.h"
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <regex>
 #include <set>
 #include <string>
-#include <sys/wait.h>
 
 namespace kelvo
 {
 namespace
 {
 
-struct Outcome
-{
-    int status = -1;
-    std::string out, err;
-};
-
-std::string quoted (const juce::String& arg)
-{
-    return "'" + arg.replace ("'", "'\\''").toStdString() + "'";
-}
-
 class KelvoCli : public ::testing::Test
 {
 protected:
     test::ScratchFolder scratch;
 
-    Outcome run (const juce::StringArray& args) const
-    {
-        std::string command = quoted (KELVO_CLI_BINARY);
-        for (const auto& a : args)
-            command += " " + quoted (a);
-        const auto out = test::uniqueTempChild ("kelvo-cli-out", ".txt");
-        const auto err = test::uniqueTempChild ("kelvo-cli-err", ".txt");
-        command += " > " + quoted (out.getFullPathName()) + " 2> " + quoted (err.getFullPathName());
-
-        Outcome result;
-        const int raw = std::system (command.c_str());
-        result.status = WIFEXITED (raw) ? WEXITSTATUS (raw) : -1;
-        result.out = out.loadFileAsString().toStdString();
-        result.err = err.loadFileAsString().toStdString();
-
-        // A debug build of the JUCE library announces its version on
-        // standard error before main runs; release builds do not.
-        if (result.err.rfind ("JUCE v", 0) == 0)
-            result.err.erase (0, result.err.find ('\n') + 1);
-        out.deleteFile();
-        err.deleteFile();
-        return result;
-    }
+    test::CliOutcome run (const juce::StringArray& args) const { return test::runCli (args); }
 
     juce::String path (const char* name) const { return scratch.file (name).getFullPathName(); }
 };
