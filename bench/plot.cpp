@@ -170,8 +170,10 @@ void paintEachFigure (benchmark::State& state)
     auto& figure = panel.grid.getFigure (static_cast<int> (state.range (1)));
     juce::Image image (juce::Image::RGB, figure.getWidth(), figure.getHeight(), true);
 
+    // Each paint draws the curves again, as after a recalculation.
     for (auto _ : state)
     {
+        figure.curvesChanged();
         juce::Graphics g (image);
         figure.paintEntireComponent (g, true);
     }
