@@ -28,7 +28,7 @@ bool NewProjectApplication::moreThanOneInstanceAllowed()
 
 void NewProjectApplication::initialise (const juce::String&)
 {
-    keepFreedBuffersForReuse();
+    keepFreedBuffersForReuse (Heaps::perCore);
     settings = std::make_unique<Settings> (Settings::userFolder());
     mainWindow = std::make_unique<MainWindow> (getApplicationName(), settings.get());
 

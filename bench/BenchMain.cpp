@@ -8,7 +8,7 @@
 
 int main (int argc, char** argv)
 {
-    kelvo::keepFreedBuffersForReuse();
+    kelvo::keepFreedBuffersForReuse (kelvo::Heaps::perCore);
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

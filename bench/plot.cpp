@@ -4,6 +4,7 @@
 #include "design/Recalculate.h"
 #include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"
+#include "plot/CurvePath.h"
 #include "plot/PlotPanel.h"
 #include "uikit/LookAndFeel.h"
 
@@ -169,12 +170,51 @@ void paintEachFigure (benchmark::State& state)
     auto& figure = panel.grid.getFigure (static_cast<int> (state.range (1)));
     juce::Image image (juce::Image::RGB, figure.getWidth(), figure.getHeight(), true);
 
+    // Each paint draws the curves again, as after a recalculation.
     for (auto _ : state)
     {
+        figure.curvesChanged();
         juce::Graphics g (image);
         figure.paintEntireComponent (g, true);
     }
 }
 BENCHMARK (paintEachFigure)->ArgsProduct ({ { 4096, 65536 }, { 0, 1, 2, 3, 4, 5 } })->Unit (benchmark::kMillisecond);
+
+// Reducing one curve of the real design to what a 257 x 197-pixel plot area
+// draws: the result's impulse response in time (0) and its level over a
+// logarithmic frequency axis (1), with the positions of the points computed
+// beforehand as the figure keeps them.
+void reduceOneCurve (benchmark::State& state)
+{
+    const auto& design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    Panel panel;
+    updatePlots (panel.grid, design, {}, true);
+    const auto& figure = panel.grid.getFigure (state.range (1) == 0 ? 4 : 5);
+    const auto& curve = *figure.curves;
+    const auto n = curve.numPoints();
+
+    CurveMapping mapping;
+    mapping.logarithmic = state.range (1) != 0;
+    mapping.width = 257;
+    mapping.height = 197;
+    mapping.xMin = figure.xMin;
+    mapping.xMax = figure.xMax;
+    mapping.lo = figure.yMin;
+    mapping.hi = figure.yMax;
+    mapping.leftYMin = figure.yMin;
+
+    std::vector<double> positions;
+    mapHorizontal (curve.x, n, mapping, positions);
+    ReducedCurve reduced;
+
+    for (auto _ : state)
+    {
+        reduceCurve (positions, curve.x, curve.y, n, mapping, reduced);
+        benchmark::DoNotOptimize (reduced.vertices.data());
+    }
+
+    state.SetItemsProcessed (state.iterations() * static_cast<std::int64_t> (n));
+}
+BENCHMARK (reduceOneCurve)->ArgsProduct ({ { 4096, 65536 }, { 0, 1 } })->Unit (benchmark::kMicrosecond);
 
 } // namespace

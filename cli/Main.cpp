@@ -252,7 +252,7 @@ int runImport (const juce::StringArray& args)
 
 int main (int argc, char* argv[])
 {
-    kelvo::keepFreedBuffersForReuse();
+    kelvo::keepFreedBuffersForReuse (kelvo::Heaps::shared);
 
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)

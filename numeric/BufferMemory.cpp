@@ -1,6 +1,8 @@
 #include "numeric/BufferMemory.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 #include <cstdlib> // defines __GLIBC__ where it applies
 
 #if defined(__GLIBC__)
@@ -41,7 +43,7 @@ void preferLargePages()
 #endif
 } // namespace
 
-void keepFreedBuffersForReuse()
+void keepFreedBuffersForReuse ([[maybe_unused]] Heaps heaps)
 {
 #if defined(__GLIBC__)
     // Large blocks come from the heap rather than from a mapping of their
@@ -50,9 +52,9 @@ void keepFreedBuffersForReuse()
     mallopt (M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     mallopt (M_TRIM_THRESHOLD, -1);
     mallopt (M_TOP_PAD, static_cast<int> (heapStep));
-    // Worker threads allocate from the same heap (not from arenas of their
-    // own, each mapped afresh).
-    mallopt (M_ARENA_MAX, 1);
+    // Threads beyond the first get heaps of their own only as far as asked.
+    const auto cores = static_cast<int> (std::max (1u, std::thread::hardware_concurrency()));
+    mallopt (M_ARENA_MAX, heaps == Heaps::shared ? 1 : cores);
  #if defined(__linux__)
     preferLargePages();
  #endif

@@ -134,13 +134,27 @@ public:
         first = low = high = last = { k, p };
         top.fill (std::numeric_limits<double>::infinity());
         bottom.fill (-std::numeric_limits<double>::infinity());
-        cover (sliceOf (p.x), sliceOf (p.x), p.y, p.y);
+        lastSlice = sliceOf (p.x);
+        cover (lastSlice, p.y);
     }
 
     void add (std::size_t k, PixelPoint p) noexcept
     {
         travel += std::abs (p.y - last.point.y);
-        cover (sliceOf (last.point.x), sliceOf (p.x), last.point.y, p.y);
+
+        // The slices are read on the linear scale only. The last point is
+        // already covered, so a segment within one slice adds its end alone.
+        if (! logarithmic)
+        {
+            const auto slice = sliceOf (p.x);
+
+            if (slice == lastSlice)
+                cover (slice, p.y);
+            else
+                cover (lastSlice, slice, last.point.y, p.y);
+
+            lastSlice = slice;
+        }
 
         if (p.y < low.point.y)
             low = { k, p };
@@ -203,6 +217,12 @@ private:
         return static_cast<std::size_t> (std::clamp (slice, 0.0, static_cast<double> (bandSlicesPerPixel - 1)));
     }
 
+    void cover (std::size_t slice, double y) noexcept
+    {
+        top[slice] = std::min (top[slice], y);
+        bottom[slice] = std::max (bottom[slice], y);
+    }
+
     // The segment between two points of the column lies in the slices from
     // the one of its start to the one of its end.
     void cover (std::size_t from, std::size_t to, double ya, double yb) noexcept
@@ -218,6 +238,7 @@ private:
     bool active = false;
     double runColumn = 0;
     double travel = 0;
+    std::size_t lastSlice = 0;  // the slice of the last point
     Entry first {}, low {}, high {}, last {};
     std::array<double, bandSlicesPerPixel> top {}, bottom {};
 };

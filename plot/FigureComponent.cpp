@@ -2,6 +2,7 @@
 
 #include "plot/CurvePath.h"
 #include "plot/CursorReadout.h"
+#include "plot/FigureRenderGroup.h"
 #include "plot/TextLayouts.h"
 #include "plot/TickSteps.h"
 
@@ -103,6 +104,17 @@ juce::String horizontalTickText (double v, int decimals)
     return decimals > 0 ? juce::String (v, decimals) : withoutDecimals (v);
 }
 
+// Copies the pixels of one image into another of the same size and format.
+void copyPixels (const juce::Image& from, juce::Image& to)
+{
+    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData destination (to, juce::Image::BitmapData::writeOnly);
+    const auto rowBytes = static_cast<std::size_t> (source.width * source.pixelStride);
+
+    for (int y = 0; y < source.height; ++y)
+        std::memcpy (destination.getLinePointer (y), source.getLinePointer (y), rowBytes);
+}
+
 } // namespace
 
 struct FigureComponent::PaintCache
@@ -112,7 +124,7 @@ struct FigureComponent::PaintCache
     {
         int width = 0, height = 0;
         double wp = 0, hp = 0;
-        juce::Colour colour;
+        juce::Colour background, colour;
         bool visible = false;
         int scale = 0;
         double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
@@ -121,7 +133,8 @@ struct FigureComponent::PaintCache
 
         bool operator== (const GridKey& o) const
         {
-            return width == o.width && height == o.height && wp == o.wp && hp == o.hp && colour == o.colour
+            return width == o.width && height == o.height && wp == o.wp && hp == o.hp && background == o.background
+                   && colour == o.colour
                    && visible == o.visible && scale == o.scale && xMin == o.xMin && xMax == o.xMax && yMin == o.yMin
                    && yMax == o.yMax && zoomX == o.zoomX && zoomY == o.zoomY && panX == o.panX && panY == o.panY
                    && xValues == o.xValues && yValues == o.yValues;
@@ -190,8 +203,23 @@ struct FigureComponent::PaintCache
     };
     StepChoice stepChoice;
 
-    juce::Image gridImage, curveImage;
+    // Everything the plot-area image shows: the grid image, the right
+    // axis's limits and the curves.
+    struct PlotKey
+    {
+        GridKey grid;
+        double y2Min = 0, y2Max = 0;
+        std::uint64_t curveGeneration = 0;
+
+        bool operator== (const PlotKey& o) const
+        {
+            return grid == o.grid && y2Min == o.y2Min && y2Max == o.y2Max && curveGeneration == o.curveGeneration;
+        }
+    };
+
+    juce::Image gridImage, plotImage;
     GridKey gridKey;
+    PlotKey plotKey;
     std::vector<Positions> logPositions;
     std::vector<double> linearPositions;
     ReducedCurve reduced;
@@ -262,6 +290,7 @@ void FigureComponent::addCurve (const Matrix& x, Matrix y, juce::Colour colour)
         slot = &(*slot)->next;
 
     *slot = std::move (curve);
+    ++curveGeneration;
     refreshReadout();
     repaint();
 }
@@ -271,6 +300,14 @@ void FigureComponent::clearCurves()
     while (curves != nullptr)
         curves = std::move (curves->next);
 
+    ++curveGeneration;
+    refreshReadout();
+    repaint();
+}
+
+void FigureComponent::curvesChanged()
+{
+    ++curveGeneration;
     refreshReadout();
     repaint();
 }
@@ -440,7 +477,7 @@ struct FigureComponent::PaintGeometry
     int imageWidth = 0, imageHeight = 0;
     bool hasPlotArea = false;
     CurveMapping left, right;            // mappings of the two vertical axes
-    juce::Colour gridColour, textColour, tickColour;
+    juce::Colour backgroundColour, gridColour, textColour, tickColour;
 };
 
 FigureComponent::PaintGeometry FigureComponent::paintGeometry() const
@@ -477,6 +514,7 @@ FigureComponent::PaintGeometry FigureComponent::paintGeometry() const
     p.right.lo = y2Min;
     p.right.hi = y2Max;
 
+    p.backgroundColour = figureColour (lf, backgroundColourId);
     p.gridColour = figureColour (lf, gridColourId);
     p.textColour = figureColour (lf, textColourId);
     p.tickColour = figureColour (lf, tickColourId);
@@ -490,63 +528,121 @@ void FigureComponent::paint (juce::Graphics& g)
     if (xScale != linear && xScale != logarithmic)
         return;
 
+    bringPlotAreaUpToDate();
     const auto p = paintGeometry();
-    paintGrid (p);
     paintTickLabels (g, p);
     paintAxisLabels (g, p);
-    paintCurves (g, p);
+
+    if (p.hasPlotArea)
+        g.drawImageAt (paintCache->plotImage, static_cast<int> (p.l), static_cast<int> (p.t));
 }
 
-void FigureComponent::paintGrid (const PaintGeometry& p)
+void FigureComponent::bringPlotAreaUpToDate()
 {
+    if (renderGroup != nullptr)
+        renderGroup->bringUpToDate();
+
+    // Also when the group left the figure out.
+    if (auto update = plotAreaUpdate())
+        update();
+}
+
+std::function<void()> FigureComponent::plotAreaUpdate()
+{
+    if (xScale != linear && xScale != logarithmic)
+        return {};
+
+    const auto p = paintGeometry();
+
     if (! p.hasPlotArea)
-        return;
+        return {};
 
     auto& cache = *paintCache;
+    PaintCache::PlotKey key { { p.imageWidth, p.imageHeight, p.wp, p.hp, p.backgroundColour, p.gridColour,
+                                gridVisible, static_cast<int> (xScale), xMin, xMax, yMin, yMax, zoomX, zoomY, panX,
+                                panY, xGridValues, yGridValues },
+                              y2Min, y2Max, curveGeneration };
 
-    // Frame and grid, in an image the size of the plot area, drawn again only
-    // when something it shows has changed. The curve image is reused too.
-    if (cache.gridImage.getWidth() != p.imageWidth || cache.gridImage.getHeight() != p.imageHeight)
+    if (key == cache.plotKey && cache.plotImage.isValid())
+        return {};
+
+    cache.plotKey = std::move (key);
+    return [this, p] { renderPlotArea (p); };
+}
+
+void FigureComponent::renderPlotArea (const PaintGeometry& p)
+{
+    auto& cache = *paintCache;
+
+    if (cache.plotImage.getWidth() != p.imageWidth || cache.plotImage.getHeight() != p.imageHeight)
     {
-        cache.gridImage = juce::Image (juce::Image::ARGB, p.imageWidth, p.imageHeight, true);
-        cache.curveImage = juce::Image (juce::Image::ARGB, p.imageWidth, p.imageHeight, true);
+        cache.gridImage = juce::Image (juce::Image::RGB, p.imageWidth, p.imageHeight, false);
+        cache.plotImage = juce::Image (juce::Image::RGB, p.imageWidth, p.imageHeight, false);
         cache.gridKey = {};
     }
 
-    PaintCache::GridKey gridKey { p.imageWidth, p.imageHeight, p.wp, p.hp, p.gridColour, gridVisible,
-                                  static_cast<int> (xScale), xMin, xMax, yMin, yMax, zoomX, zoomY, panX, panY,
-                                  xGridValues, yGridValues };
+    renderGrid (p);
+    renderCurves (p);
+}
 
-    if (gridKey == cache.gridKey)
-        return;
+void FigureComponent::renderGrid (const PaintGeometry& p)
+{
+    auto& cache = *paintCache;
 
-    cache.gridKey = std::move (gridKey);
-    auto& gridImage = cache.gridImage;
-    gridImage.clear (gridImage.getBounds());
-    juce::Graphics gg (gridImage);
-    gg.setColour (p.gridColour);
-    gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (p.wp), static_cast<float> (p.hp)), 1.0f);
-
-    if (! gridVisible)
-        return;
-
-    for (auto v : xGridValues)
+    // Background, frame and grid, drawn again only when something they show
+    // has changed.
+    if (! (cache.plotKey.grid == cache.gridKey))
     {
-        if (v < xMin || v > xMax)
-            continue;
+        cache.gridKey = cache.plotKey.grid;
+        juce::Graphics gg (cache.gridImage);
+        gg.fillAll (p.backgroundColour);
+        gg.setColour (p.gridColour);
+        gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (p.wp), static_cast<float> (p.hp)), 1.0f);
 
-        const auto X = static_cast<float> (p.wp * p.left.xFraction (v) * zoomX + panX);
-        gg.drawLine (X, 0.0f, X, static_cast<float> (p.hp), 1.0f);
+        if (gridVisible)
+        {
+            for (auto v : xGridValues)
+            {
+                if (v < xMin || v > xMax)
+                    continue;
+
+                const auto X = static_cast<float> (p.wp * p.left.xFraction (v) * zoomX + panX);
+                gg.drawLine (X, 0.0f, X, static_cast<float> (p.hp), 1.0f);
+            }
+
+            for (auto v : yGridValues)
+            {
+                if (v < yMin || v > yMax)
+                    continue;
+
+                const auto Y = static_cast<float> (p.hp * p.left.yFraction (v) * zoomY + panY);
+                gg.drawLine (0.0f, Y, static_cast<float> (p.wp), Y, 1.0f);
+            }
+        }
     }
 
-    for (auto v : yGridValues)
+    copyPixels (cache.gridImage, cache.plotImage);
+}
+
+void FigureComponent::renderCurves (const PaintGeometry& p)
+{
+    auto& cache = *paintCache;
+    juce::Graphics cg (cache.plotImage);
+
+    for (auto* c = curves.get(); c != nullptr; c = c->next.get())
     {
-        if (v < yMin || v > yMax)
+        const auto n = std::min ({ c->numPoints(), c->x.size(), c->y.size() });
+
+        if (n < 2)
             continue;
 
-        const auto Y = static_cast<float> (p.hp * p.left.yFraction (v) * zoomY + panY);
-        gg.drawLine (0.0f, Y, static_cast<float> (p.wp), Y, 1.0f);
+        const auto& mapping = c->axis == 1 ? p.right : p.left;
+        reduceCurve (cache.horizontalPositions (c->x, n, mapping), c->x, c->y, n, mapping, cache.reduced);
+        cg.setColour (c->colour);
+        drawCurve (cg, cache.reduced, 2.0f);
     }
+
+    cache.dropUnusedPositions();
 }
 
 void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p)
@@ -649,42 +745,6 @@ void FigureComponent::paintAxisLabels (juce::Graphics& g, const PaintGeometry& p
         g.addTransform (juce::AffineTransform::translation (0.0f, static_cast<float> (halfWidth - 10)));
         text.draw (g, yLabelRight, getLocalBounds(), juce::Justification::centred);
     }
-}
-
-void FigureComponent::paintCurves (juce::Graphics& g, const PaintGeometry& p)
-{
-    if (! p.hasPlotArea)
-        return;
-
-    auto& cache = *paintCache;
-
-    // Curves, in a second image the size of the plot area, which clips them.
-    auto& curveImage = cache.curveImage;
-    curveImage.clear (curveImage.getBounds());
-    {
-        juce::Graphics cg (curveImage);
-
-        for (auto* c = curves.get(); c != nullptr; c = c->next.get())
-        {
-            const auto n = std::min ({ c->numPoints(), c->x.size(), c->y.size() });
-
-            if (n < 2)
-                continue;
-
-            const auto& mapping = c->axis == 1 ? p.right : p.left;
-            reduceCurve (cache.horizontalPositions (c->x, n, mapping), c->x, c->y, n, mapping, cache.reduced);
-            cg.setColour (c->colour);
-            drawCurve (cg, cache.reduced, 2.0f);
-        }
-    }
-
-    cache.dropUnusedPositions();
-
-    // The labels are already drawn: both images lie on top of them.
-    const auto origin = juce::AffineTransform::translation (static_cast<float> (static_cast<int> (p.l)),
-                                                            static_cast<float> (static_cast<int> (p.t)));
-    g.drawImageTransformed (cache.gridImage, origin);
-    g.drawImageTransformed (curveImage, origin);
 }
 
 } // namespace kelvo

@@ -12,6 +12,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +36,7 @@ struct Curve
 };
 
 class CursorReadout;
+class FigureRenderGroup;
 
 class FigureComponent : public juce::Component
 {
@@ -142,6 +145,24 @@ public:
 
     // Deletes every curve and repaints.
     void clearCurves();
+
+    // Tells the figure that the values of its curves were changed in place;
+    // repaints.
+    void curvesChanged();
+
+    // The plot area (background, frame, grid and curves) is drawn into an
+    // image of its own, again only when something it shows has changed;
+    // curves change through plot, semilogx, clearCurves and curvesChanged
+    // alone. Returns the
+    // work that brings the image up to date, or nothing when it is. Called on
+    // the message thread, which it needs for the look and feel; the work it
+    // returns touches nothing but this figure's image and may run on any
+    // thread while the message thread waits for it.
+    std::function<void()> plotAreaUpdate();
+
+    // With a group, the figure's paint brings every figure of the group up to
+    // date at once (see FigureRenderGroup); without, only itself.
+    void setRenderGroup (FigureRenderGroup* group) noexcept { renderGroup = group; }
     int getNumCurves() const noexcept;
 
     // Pixel geometry of the plot area for the current size and scale.
@@ -188,14 +209,17 @@ private:
     // The horizontal values from the left to the right edge of the plot area.
     juce::Range<double> visibleXRange() const;
 
-    // Painting, in this order: the grid image, the tick labels, the axis
-    // labels, then the curve image and both images onto the component.
+    // Painting: the plot-area image brought up to date, the tick labels, the
+    // axis labels, then the image onto the component. The image is the grid
+    // image (background, frame and grid) with the curves drawn over it.
     struct PaintGeometry;
     PaintGeometry paintGeometry() const;
-    void paintGrid (const PaintGeometry& p);
+    void bringPlotAreaUpToDate();
+    void renderPlotArea (const PaintGeometry& p);
+    void renderGrid (const PaintGeometry& p);
+    void renderCurves (const PaintGeometry& p);
     void paintTickLabels (juce::Graphics& g, const PaintGeometry& p);
     void paintAxisLabels (juce::Graphics& g, const PaintGeometry& p);
-    void paintCurves (juce::Graphics& g, const PaintGeometry& p);
 
     // Shows the values at a component position, or hides the readout when
     // the position is outside the plot area.
@@ -207,6 +231,10 @@ private:
     // positions of the curves, text layouts and working storage.
     struct PaintCache;
     std::unique_ptr<PaintCache> paintCache;
+
+    // Counts the changes of the curves, for the plot-area image.
+    std::uint64_t curveGeneration = 0;
+    FigureRenderGroup* renderGroup = nullptr;
 
     std::unique_ptr<CursorReadout> readout;
     juce::Point<int> readoutPosition;

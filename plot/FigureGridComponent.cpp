@@ -12,6 +12,7 @@ FigureGridComponent::FigureGridComponent()
         auto& figure = figures[static_cast<std::size_t> (i)];
         figure = std::make_unique<FigureComponent>();
         setUpFigure (*figure, i);
+        renderGroup.add (*figure);
         addAndMakeVisible (*figure);
     }
 }

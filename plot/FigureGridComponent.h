@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plot/FigureComponent.h"
+#include "plot/FigureRenderGroup.h"
 
 #include <array>
 #include <memory>
@@ -29,6 +30,8 @@ public:
     const FigureComponent& getFigure (int index) const noexcept { return *figures[static_cast<std::size_t> (index)]; }
 
 private:
+    // Declared before the figures, so that it outlives them.
+    FigureRenderGroup renderGroup;
     std::array<std::unique_ptr<FigureComponent>, numFigures> figures;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FigureGridComponent)

@@ -79,6 +79,26 @@ const Change changes[] = {
           for (auto* c = f.curves.get(); c != nullptr; c = c->next.get())
               for (auto& v : c->x)
                   v *= 0.5;
+          f.curvesChanged();
+      } },
+    { "levelsChangedInPlace", [] (FigureComponent& f, FigureLookAndFeel&) {
+          for (auto& v : f.curves->next->y)
+              v -= 12.0;
+          f.curvesChanged();
+      } },
+    { "backgroundColour", [] (FigureComponent&, FigureLookAndFeel& lf) {
+          lf.setColour (FigureComponent::backgroundColourId, juce::Colour (0xfff0f0e0));
+      } },
+    { "rightAxisLimits", [] (FigureComponent& f, FigureLookAndFeel&) {
+          f.yyaxis ("Right");
+          f.axis (10, 20000, -0.5, 2);
+          f.yyaxis ("Left");
+      } },
+    { "phaseAloneInAnotherColour", [] (FigureComponent& f, FigureLookAndFeel&) {
+          Matrix x = f.curves->x, y = f.curves->y;
+          f.yyaxis ("Right");
+          f.semilogx (x, y, juce::Colours::darkgreen);
+          f.yyaxis ("Left");
       } },
     { "curvesReplacedOverAnotherGrid", [] (FigureComponent& f, FigureLookAndFeel&) {
           Matrix x (1, 2000), y (1, 2000);
