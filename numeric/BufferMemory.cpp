@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <thread>
 #include <cstdlib> // defines __GLIBC__ where it applies
+#include <thread>
 
 #if defined(__GLIBC__)
  #include <malloc.h>

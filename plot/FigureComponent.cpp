@@ -594,34 +594,39 @@ void FigureComponent::renderGrid (const PaintGeometry& p)
     if (! (cache.plotKey.grid == cache.gridKey))
     {
         cache.gridKey = cache.plotKey.grid;
-        juce::Graphics gg (cache.gridImage);
-        gg.fillAll (p.backgroundColour);
-        gg.setColour (p.gridColour);
-        gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (p.wp), static_cast<float> (p.hp)), 1.0f);
-
-        if (gridVisible)
-        {
-            for (auto v : xGridValues)
-            {
-                if (v < xMin || v > xMax)
-                    continue;
-
-                const auto X = static_cast<float> (p.wp * p.left.xFraction (v) * zoomX + panX);
-                gg.drawLine (X, 0.0f, X, static_cast<float> (p.hp), 1.0f);
-            }
-
-            for (auto v : yGridValues)
-            {
-                if (v < yMin || v > yMax)
-                    continue;
-
-                const auto Y = static_cast<float> (p.hp * p.left.yFraction (v) * zoomY + panY);
-                gg.drawLine (0.0f, Y, static_cast<float> (p.wp), Y, 1.0f);
-            }
-        }
+        drawGrid (cache.gridImage, p);
     }
 
     copyPixels (cache.gridImage, cache.plotImage);
+}
+
+void FigureComponent::drawGrid (juce::Image& image, const PaintGeometry& p) const
+{
+    juce::Graphics gg (image);
+    gg.fillAll (p.backgroundColour);
+    gg.setColour (p.gridColour);
+    gg.drawRect (juce::Rectangle<float> (0.0f, 0.0f, static_cast<float> (p.wp), static_cast<float> (p.hp)), 1.0f);
+
+    if (! gridVisible)
+        return;
+
+    for (auto v : xGridValues)
+    {
+        if (v < xMin || v > xMax)
+            continue;
+
+        const auto X = static_cast<float> (p.wp * p.left.xFraction (v) * zoomX + panX);
+        gg.drawLine (X, 0.0f, X, static_cast<float> (p.hp), 1.0f);
+    }
+
+    for (auto v : yGridValues)
+    {
+        if (v < yMin || v > yMax)
+            continue;
+
+        const auto Y = static_cast<float> (p.hp * p.left.yFraction (v) * zoomY + panY);
+        gg.drawLine (0.0f, Y, static_cast<float> (p.wp), Y, 1.0f);
+    }
 }
 
 void FigureComponent::renderCurves (const PaintGeometry& p)

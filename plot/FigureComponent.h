@@ -145,6 +145,7 @@ public:
 
     // Deletes every curve and repaints.
     void clearCurves();
+    int getNumCurves() const noexcept;
 
     // Tells the figure that the values of its curves were changed in place;
     // repaints.
@@ -153,17 +154,15 @@ public:
     // The plot area (background, frame, grid and curves) is drawn into an
     // image of its own, again only when something it shows has changed;
     // curves change through plot, semilogx, clearCurves and curvesChanged
-    // alone. Returns the
-    // work that brings the image up to date, or nothing when it is. Called on
-    // the message thread, which it needs for the look and feel; the work it
-    // returns touches nothing but this figure's image and may run on any
-    // thread while the message thread waits for it.
+    // alone. Returns the work that brings the image up to date, or nothing
+    // when it is. Called on the message thread, which it needs for the look
+    // and feel; the work it returns touches nothing but this figure's images
+    // and may run on any thread while the message thread waits for it.
     std::function<void()> plotAreaUpdate();
 
     // With a group, the figure's paint brings every figure of the group up to
     // date at once (see FigureRenderGroup); without, only itself.
     void setRenderGroup (FigureRenderGroup* group) noexcept { renderGroup = group; }
-    int getNumCurves() const noexcept;
 
     // Pixel geometry of the plot area for the current size and scale.
     double plotAreaWidth() const noexcept;   // Wp, includes the right-axis allowance
@@ -217,6 +216,7 @@ private:
     void bringPlotAreaUpToDate();
     void renderPlotArea (const PaintGeometry& p);
     void renderGrid (const PaintGeometry& p);
+    void drawGrid (juce::Image& image, const PaintGeometry& p) const;
     void renderCurves (const PaintGeometry& p);
     void paintTickLabels (juce::Graphics& g, const PaintGeometry& p);
     void paintAxisLabels (juce::Graphics& g, const PaintGeometry& p);

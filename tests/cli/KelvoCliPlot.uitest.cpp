@@ -33,10 +33,13 @@ class KelvoCliPlot : public ::testing::Test
 protected:
     test::ScratchFolder scratch;
 
-    // Runs the tool without DISPLAY, so nothing can reach a window system.
+    // Runs the tool with a display that no X server serves, reached over a
+    // local socket only, so nothing can reach a window system. (Without
+    // DISPLAY the toolkit would try the default display, which a desktop or
+    // a test server may be serving.)
     PlotRun plot (const juce::StringArray& args) const
     {
-        std::string command = "env -u DISPLAY " + quoted (KELVO_CLI_BINARY) + " plot";
+        std::string command = "env DISPLAY=unix:65530 " + quoted (KELVO_CLI_BINARY) + " plot";
         for (const auto& a : args)
             command += " " + quoted (a);
         const auto err = test::uniqueTempChild ("kelvo-cli-plot-err", ".txt");

@@ -141,7 +141,9 @@ void expectSameCurves (const DesignDocument& a, const DesignDocument& b)
     EXPECT_TRUE (sameBits ("target", a.targetResponse.target, b.targetResponse.target));
     EXPECT_TRUE (sameBits ("range values", a.targetResponse.rangeValues, b.targetResponse.rangeValues));
     if (b.targetResponse.targetMagnitude != 1 || b.targetResponse.targetPhase != 1)
+    {
         EXPECT_TRUE (sameBits ("range frequencies", a.targetResponse.rangeFrequencies, b.targetResponse.rangeFrequencies));
+    }
 
     const auto &fa = a.filterResponse, &fb = b.filterResponse;
     EXPECT_TRUE (sameBits ("correction", fa.correction, fb.correction));

@@ -95,15 +95,32 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
-TEST (FigureRenderGroup, FiguresDrawnTogetherLookAsEachDrawnAlone)
+// The plot panel at the size it has in a 1024 x 768 window, every figure
+// filled with the curves of the given round.
+class FigureRenderGroupTest : public ::testing::Test
 {
+protected:
+    FigureRenderGroupTest()
+    {
+        panel.setLookAndFeel (&lookAndFeel);
+        panel.setSize (607, 732);
+    }
+
+    ~FigureRenderGroupTest() override { panel.setLookAndFeel (nullptr); }
+
+    void fillAll (int round)
+    {
+        for (int i = 0; i < FigureGridComponent::numFigures; ++i)
+            fill (panel.getFigure (i), i, round);
+    }
+
     FigureLookAndFeel lookAndFeel;
     FigureGridComponent panel;
-    panel.setLookAndFeel (&lookAndFeel);
-    panel.setSize (607, 732);
+};
 
-    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
-        fill (panel.getFigure (i), i, 0);
+TEST_F (FigureRenderGroupTest, FiguresDrawnTogetherLookAsEachDrawnAlone)
+{
+    fillAll (0);
 
     // The second round changes the curves of two figures only; the others
     // must keep what they showed.
@@ -125,27 +142,17 @@ TEST (FigureRenderGroup, FiguresDrawnTogetherLookAsEachDrawnAlone)
                 << "figure " << i << " after changes to figures " << (roundOf[1] > 0 ? "1 and 4" : "none");
         }
     }
-
-    panel.setLookAndFeel (nullptr);
 }
 
 // A figure painted on its own (as a repaint of that figure alone paints it)
 // brings the others up to date too, and each shows its own curves.
-TEST (FigureRenderGroup, TheFirstFigureToPaintDrawsTheOthersForTheirOwnPaints)
+TEST_F (FigureRenderGroupTest, TheFirstFigureToPaintDrawsTheOthersForTheirOwnPaints)
 {
-    FigureLookAndFeel lookAndFeel;
-    FigureGridComponent panel;
-    panel.setLookAndFeel (&lookAndFeel);
-    panel.setSize (607, 732);
-
-    for (int i = 0; i < FigureGridComponent::numFigures; ++i)
-        fill (panel.getFigure (i), i, 1);
+    fillAll (1);
 
     for (int i = FigureGridComponent::numFigures - 1; i >= 0; --i)
         EXPECT_TRUE (samePixels (paintComponent (panel.getFigure (i)), paintedAlone (panel.getFigure (i), i, 1, lookAndFeel)))
             << "figure " << i;
-
-    panel.setLookAndFeel (nullptr);
 }
 
 } // namespace
