@@ -264,16 +264,20 @@ public:
         return runToEnd (command, status);
     }
 
-    // Starts the program on this display. It keeps its settings in a folder
-    // of its own, never the user's, so that it starts as it does the first time.
-    bool launch (SpawnedProcess& process, const std::string& program, const std::string& workingDirectory)
+    // Starts the program on this display with the arguments. It keeps its
+    // settings in the config folder (a new temporary one when none is
+    // given), never the user's, so that it starts as it does the first time.
+    bool launch (SpawnedProcess& process, const std::string& program, const std::string& workingDirectory,
+                 const std::vector<std::string>& arguments = {}, juce::File config = {})
     {
-        const auto config = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                .getNonexistentChildFile ("kelvo-config", {});
+        if (config == juce::File())
+            config = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kelvo-config", {});
         if (! config.createDirectory())
             return false;
-        return process.start ({ "env", "-C", workingDirectory, "DISPLAY=" + display,
-                                "XDG_CONFIG_HOME=" + config.getFullPathName().toStdString(), program });
+        std::vector<std::string> command { "env", "-C", workingDirectory, "DISPLAY=" + display,
+                                           "XDG_CONFIG_HOME=" + config.getFullPathName().toStdString(), program };
+        command.insert (command.end(), arguments.begin(), arguments.end());
+        return process.start (command);
     }
 
     std::string xdotool (std::vector<std::string> arguments)
@@ -342,6 +346,11 @@ public:
             last = now;
             return unchanged >= 5;
         });
+    }
+
+    std::string titleOf (const std::string& id)
+    {
+        return juce::String (xdotool ({ "getwindowname", id })).trim().toStdString();
     }
 
     bool isMapped (const std::string& id)
