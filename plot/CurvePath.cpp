@@ -124,7 +124,11 @@ public:
 
     bool isActive() const noexcept { return active; }
     double column() const noexcept { return runColumn; }
-    bool extends (double c) const noexcept { return active && c == runColumn; }
+
+    // Whether a point at x lies in the run's column, that is floor (x) is
+    // the column (compared: without SSE4.1 rounding down takes a conversion
+    // and a correction).
+    bool extends (double x) const noexcept { return active && x >= runColumn && x < runColumn + 1.0; }
 
     void start (std::size_t k, PixelPoint p, double c) noexcept
     {
@@ -146,14 +150,21 @@ public:
         // already covered, so a segment within one slice adds its end alone.
         if (! logarithmic)
         {
-            const auto slice = sliceOf (p.x);
+            // Within the last point's slice when its position in slices
+            // rounds down to that slice (the usual case, told without floor).
+            const auto position = (p.x - runColumn) * bandSlicesPerPixel;
+            const auto sliceStart = static_cast<double> (lastSlice);
 
-            if (slice == lastSlice)
-                cover (slice, p.y);
+            if (position >= sliceStart && position < sliceStart + 1.0)
+            {
+                cover (lastSlice, p.y);
+            }
             else
+            {
+                const auto slice = sliceOf (p.x);
                 cover (lastSlice, slice, last.point.y, p.y);
-
-            lastSlice = slice;
+                lastSlice = slice;
+            }
         }
 
         if (p.y < low.point.y)
@@ -352,16 +363,14 @@ void reduceCurve (const std::vector<double>& xPositions, const Matrix& x, const 
             continue;
         }
 
-        const auto column = std::floor (p.x);
-
-        if (run.extends (column))
+        if (run.extends (p.x))
         {
             run.add (k, p);
         }
         else
         {
             bands.flush (run, writer);
-            run.start (k, p, column);
+            run.start (k, p, std::floor (p.x));
         }
     }
 
