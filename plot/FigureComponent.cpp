@@ -542,7 +542,8 @@ void FigureComponent::bringPlotAreaUpToDate()
     if (renderGroup != nullptr)
         renderGroup->bringUpToDate();
 
-    // Also when the group left the figure out.
+    // A figure outside a group, or one its group skipped (a hidden figure
+    // painted into an image all the same), draws its own.
     if (auto update = plotAreaUpdate())
         update();
 }
@@ -653,7 +654,7 @@ void FigureComponent::renderCurves (const PaintGeometry& p)
 void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p)
 {
     auto& text = paintCache->text;
-    const auto W = p.W, H = p.H, l = p.l, r = p.r, t = p.t, b = p.b;
+    const auto W = p.W, H = p.H, l = p.l, r = p.r, b = p.b;
 
     // This font serves all text of the figure.
     g.setFont (tickFontHeight);
@@ -686,37 +687,33 @@ void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p
                    juce::Justification::centredTop);
     }
 
-    const auto labelAreaHeight = std::trunc (H - t - b);
-
-    for (auto v : yTickValues)
-    {
-        if (v < yMin || v > yMax)
-            continue;
-
-        g.setColour (p.textColour);
-        const auto T = labelAreaHeight * p.left.yFraction (v) * zoomY + t - 10.0 + panY;
-
-        if (T < H - b - 9.5)
-            text.draw (g, withoutDecimals (v), { 0, static_cast<int> (T), static_cast<int> (l - 3.0), 20 },
-                       juce::Justification::centredRight);
-    }
+    paintVerticalTickLabels (g, p, yTickValues, yMin, yMax, p.left, 0, static_cast<int> (l - 3.0), withoutDecimals);
 
     if (xScale != logarithmic || ! hasRightAxis)
         return;
 
     const bool twoDecimals = std::abs (y2Max) < 100.0;
+    paintVerticalTickLabels (g, p, y2TickValues, y2Min, y2Max, p.right, static_cast<int> (p.wp + l), 30,
+                             twoDecimals ? withTwoDecimals : withoutDecimals);
+}
 
-    for (auto v : y2TickValues)
+void FigureComponent::paintVerticalTickLabels (juce::Graphics& g, const PaintGeometry& p,
+                                               const juce::Array<double>& values, double lo, double hi,
+                                               const CurveMapping& mapping, int x, int width,
+                                               juce::String (*format) (double))
+{
+    const auto labelAreaHeight = std::trunc (p.H - p.t - p.b);
+
+    for (auto v : values)
     {
-        if (v < y2Min || v > y2Max)
+        if (v < lo || v > hi)
             continue;
 
         g.setColour (p.textColour);
-        const auto T = labelAreaHeight * p.right.yFraction (v) * zoomY + t - 10.0 + panY;
+        const auto T = labelAreaHeight * mapping.yFraction (v) * zoomY + p.t - 10.0 + panY;
 
-        if (T < H - b - 9.5)
-            text.draw (g, twoDecimals ? withTwoDecimals (v) : withoutDecimals (v),
-                       { static_cast<int> (p.wp + l), static_cast<int> (T), 30, 20 }, juce::Justification::centredRight);
+        if (T < p.H - p.b - 9.5)
+            paintCache->text.draw (g, format (v), { x, static_cast<int> (T), width, 20 }, juce::Justification::centredRight);
     }
 }
 

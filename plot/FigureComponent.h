@@ -37,6 +37,7 @@ struct Curve
 
 class CursorReadout;
 class FigureRenderGroup;
+struct CurveMapping;
 
 class FigureComponent : public juce::Component
 {
@@ -219,6 +220,11 @@ private:
     void drawGrid (juce::Image& image, const PaintGeometry& p) const;
     void renderCurves (const PaintGeometry& p);
     void paintTickLabels (juce::Graphics& g, const PaintGeometry& p);
+    // The labels of one vertical axis's ticks within lo .. hi, right-aligned
+    // in boxes from x, width pixels wide, beside their ticks.
+    void paintVerticalTickLabels (juce::Graphics& g, const PaintGeometry& p, const juce::Array<double>& values,
+                                  double lo, double hi, const CurveMapping& mapping, int x, int width,
+                                  juce::String (*format) (double));
     void paintAxisLabels (juce::Graphics& g, const PaintGeometry& p);
 
     // Shows the values at a component position, or hides the readout when

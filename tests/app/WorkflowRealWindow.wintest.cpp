@@ -97,18 +97,8 @@ protected:
     {
         ASSERT_TRUE (x.start()) << "no X server with a window manager (Xvfb, openbox, xprop)";
         ASSERT_TRUE (x.launch (program, KELVO_APP_BINARY, KELVO_SOURCE_DIR));
-        // The program may replace its first window while it starts (the
-        // native title bar is set after the window exists): wait for the
-        // window that has taken the main component's size.
-        const auto shown = test::eventually ([&]
-        {
-            const auto windows = x.windowsTitled ("Untitled - Kelvo");
-            for (auto& w : windows)
-                if (x.geometry (w.toStdString()).getWidth() == reference.getWidth())
-                    mainWindow = w.toStdString();
-            return ! mainWindow.empty();
-        });
-        ASSERT_TRUE (shown) << "the program's window did not show";
+        mainWindow = x.waitForWindowOfWidth ("Untitled - Kelvo", reference.getWidth());
+        ASSERT_FALSE (mainWindow.empty()) << "the program's window did not show";
         x.setProgramWindow (mainWindow);
         ASSERT_TRUE (x.waitUntilSettled (mainWindow)) << "the program's window did not stop moving";
         ASSERT_EQ (x.geometry (mainWindow).getHeight(), reference.getHeight());

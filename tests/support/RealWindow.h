@@ -333,6 +333,23 @@ public:
         return id;
     }
 
+    // The mapped window with this title and this width, not waiting for it
+    // to stop moving: a program may show stand-in windows of its main
+    // window's title while it starts (the native title bar is set after the
+    // window exists). Empty when none shows within the deadline.
+    std::string waitForWindowOfWidth (const std::string& title, int width)
+    {
+        std::string id;
+        eventually ([&]
+        {
+            for (auto& w : windowsTitled (title))
+                if (geometry (w.toStdString()).getWidth() == width)
+                    id = w.toStdString();
+            return ! id.empty();
+        });
+        return id;
+    }
+
     // True once the window's position and size have stayed the same for
     // several looks in a row.
     bool waitUntilSettled (const std::string& id)
