@@ -8,7 +8,7 @@
 #include "numeric/Operations.h"
 #include "uikit/Modal.h"
 #include "uikit/WidgetStyles.h"
-#include "userfilter/FilterComponent.h"
+#include "dialogs/FilterComponent.h"
 
 namespace kelvo
 {

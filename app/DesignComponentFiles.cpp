@@ -7,8 +7,8 @@
 
 #include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
-#include "io/DialogExportOptions.h"
-#include "io/DialogImportSetup.h"
+#include "dialogs/DialogExportOptions.h"
+#include "dialogs/DialogImportSetup.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"

@@ -1,7 +1,7 @@
 // Filter definition dialog: the work behind every cell edit (preview
 // response, document write, curves) and the repaint that follows it, for
 // filters of growing size.
-#include "userfilter/FilterComponent.h"
+#include "dialogs/FilterComponent.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,7 +5,7 @@
 #include "app/DialogTargetMagnitude.h"
 #include "app/DialogTargetPhase.h"
 #include "numeric/Operations.h"
-#include "userfilter/FilterComponent.h"
+#include "dialogs/FilterComponent.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // through the import setup dialog.
 #include "EditorFixture.h"
 
-#include "io/DialogImportSetup.h"
+#include "dialogs/DialogImportSetup.h"
 
 namespace kelvo::test
 {

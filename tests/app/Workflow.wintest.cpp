@@ -10,10 +10,10 @@
 #include "app/DialogTargetPhase.h"
 #include "app/MainComponent.h"
 #include "app/MainWindow.h"
-#include "io/DialogExportOptions.h"
-#include "io/DialogImportSetup.h"
+#include "dialogs/DialogExportOptions.h"
+#include "dialogs/DialogImportSetup.h"
 #include "support/ScriptedModal.h"
-#include "userfilter/FilterComponent.h"
+#include "dialogs/FilterComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 // against the command-line tool.
 #include "app/MainComponent.h"
 #include "uikit/Palette.h"
-#include "io/DialogExportOptions.h"
-#include "io/DialogImportSetup.h"
+#include "dialogs/DialogExportOptions.h"
+#include "dialogs/DialogImportSetup.h"
 #include "io/ImportSettings.h"
 #include "support/RealWindow.h"
 

@@ -1,4 +1,4 @@
-#include "io/DialogImportSetup.h"
+#include "dialogs/DialogImportSetup.h"
 
 #include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"

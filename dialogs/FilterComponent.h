@@ -5,8 +5,8 @@
 
 #include "design/DesignDocument.h"
 #include "plot/FigureComponent.h"
-#include "userfilter/FrequencyValueTableComponent.h"
-#include "userfilter/IirTableComponent.h"
+#include "dialogs/FrequencyValueTableComponent.h"
+#include "dialogs/IirTableComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

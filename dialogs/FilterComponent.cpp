@@ -1,4 +1,4 @@
-#include "userfilter/FilterComponent.h"
+#include "dialogs/FilterComponent.h"
 
 #include "numeric/Operations.h"
 #include "numeric/Units.h"

@@ -3,7 +3,7 @@
 
 #include "numeric/Matrix.h"
 #include "userfilter/UserFilter.h"
-#include "userfilter/ValueTableComponent.h"
+#include "dialogs/ValueTableComponent.h"
 
 namespace kelvo
 {

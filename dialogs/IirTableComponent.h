@@ -4,7 +4,7 @@
 
 #include "numeric/Matrix.h"
 #include "userfilter/IirSection.h"
-#include "userfilter/ValueTableComponent.h"
+#include "dialogs/ValueTableComponent.h"
 
 namespace kelvo
 {

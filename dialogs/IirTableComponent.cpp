@@ -1,4 +1,4 @@
-#include "userfilter/IirTableComponent.h"
+#include "dialogs/IirTableComponent.h"
 
 #include "uikit/WidgetStyles.h"
 

@@ -1,4 +1,4 @@
-#include "userfilter/ValueTableComponent.h"
+#include "dialogs/ValueTableComponent.h"
 
 #include "uikit/Palette.h"
 

@@ -3,7 +3,7 @@
 // the sort on open and the preview plot.
 #include "support/ScriptedModal.h"
 #include "uikit/Palette.h"
-#include "userfilter/FilterComponent.h"
+#include "dialogs/FilterComponent.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "userfilter/FrequencyValueTableComponent.h"
+#include "dialogs/FrequencyValueTableComponent.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "io/DialogImportSetup.h"
+#include "dialogs/DialogImportSetup.h"
 
 #include "io/MeasurementImport.h"
 #include "uikit/Modal.h"

@@ -1,4 +1,4 @@
-#include "io/DialogExportOptions.h"
+#include "dialogs/DialogExportOptions.h"
 
 #include "io/SampleRateVariants.h"
 #include "uikit/Modal.h"
