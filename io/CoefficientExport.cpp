@@ -38,6 +38,22 @@ MaybeFailure checkFullScale (const Matrix& coefficients, int bits)
                                         "0 dB peak gain, or as a 32-bit float WAV file." };
 }
 
+// A double converts to a finite float below the midpoint between the largest
+// float and 2^128; from there on it rounds to infinity.
+constexpr double floatOverflow = 0x1.ffffffp127;
+
+MaybeFailure checkFloatRange (const Matrix& coefficients, const juce::String& fileKind)
+{
+    const double largest = largestMagnitude (coefficients);
+    if (largest < floatOverflow)
+        return std::nullopt;
+
+    return Failure { exportTitle, "The filter's largest coefficient is " + juce::String (largest, 4, true)
+                                      + ", beyond the range of 32-bit floats, so the " + fileKind
+                                      + " would hold infinite values. Export it normalised to 0 dB peak gain, "
+                                        "or as 64-bit floats or text." };
+}
+
 juce::MemoryBlock rawBytes (const Matrix& coefficients, bool doublePrecision)
 {
     juce::MemoryBlock bytes;
@@ -61,16 +77,19 @@ Result<juce::MemoryBlock> encode (const Matrix& coefficients, double fs, Coeffic
             const auto text = coefficientText (coefficients);
             return juce::MemoryBlock (text.data(), text.size());
         }
-        case CoefficientFormat::rawFloat32: return rawBytes (coefficients, false);
+        case CoefficientFormat::rawFloat32:
+            if (auto failure = checkFloatRange (coefficients, "raw float file"))
+                return *failure;
+            return rawBytes (coefficients, false);
         case CoefficientFormat::rawFloat64: return rawBytes (coefficients, true);
         case CoefficientFormat::wavFloat32:
         case CoefficientFormat::wavInt24:
         case CoefficientFormat::wavInt16:
         {
             const int bits = wavBitDepth (format);
-            if (bits != 32)
-                if (auto failure = checkFullScale (coefficients, bits))
-                    return *failure;
+            auto failure = bits == 32 ? checkFloatRange (coefficients, "WAV file") : checkFullScale (coefficients, bits);
+            if (failure)
+                return *failure;
             return wavCoefficientBytes (coefficients, fs, bits);
         }
     }

@@ -14,8 +14,10 @@ namespace kelvo
 {
 
 // The bytes of the export of the coefficients, designed at sample rate fs.
-// A filter holding a value that is not a finite number is refused, and so is
-// an integer WAV file whose samples would lie beyond full scale. Failures
+// A filter holding a value that is not a finite number is refused, and so are
+// an integer WAV file whose samples would lie beyond full scale and a 32-bit
+// float file (WAV or raw) whose samples would lie beyond the range of floats
+// (checked on the file's filter, after normalisation when asked). Failures
 // carry the title "Exporting File".
 Result<juce::MemoryBlock> encodeFilter (const Matrix& coefficients, double fs, const ExportOptions& options);
 

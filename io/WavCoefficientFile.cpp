@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -33,6 +34,46 @@ std::vector<float> floatSamples (const Matrix& coefficients)
     std::transform (coefficients.begin(), coefficients.end(), samples.begin(),
                     [] (double v) { return static_cast<float> (v); });
     return samples;
+}
+
+// JUCE writes a float file's format chunk the way PCM files have it: 16 bytes
+// and no fact chunk. Data that is not PCM asks for the 18-byte form (its
+// extension size, cbSize, 0) and a fact chunk holding the number of frames;
+// strict readers check both. The file's other chunks are kept as they are.
+juce::MemoryBlock withNonPcmFormatChunks (const juce::MemoryBlock& wav, std::uint32_t frames)
+{
+    const auto* bytes = static_cast<const char*> (wav.getData());
+    const auto size = wav.getSize();
+
+    juce::MemoryOutputStream out;
+    out.write (bytes, 12); // "RIFF", its size (set below), "WAVE"
+    for (std::size_t at = 12; at + 8 <= size;)
+    {
+        const auto chunkSize = static_cast<std::size_t> (juce::ByteOrder::littleEndianInt (bytes + at + 4));
+        const auto next = std::min (size, at + 8 + chunkSize + (chunkSize & 1));
+
+        if (std::memcmp (bytes + at, "fmt ", 4) == 0 && chunkSize == 16)
+        {
+            out.write ("fmt ", 4);
+            out.writeInt (18);
+            out.write (bytes + at + 8, 16);
+            out.writeShort (0); // cbSize
+            out.write ("fact", 4);
+            out.writeInt (4);
+            out.writeInt (static_cast<int> (frames));
+        }
+        else
+        {
+            out.write (bytes + at, next - at);
+        }
+        at = next;
+    }
+
+    auto result = out.getMemoryBlock();
+    const auto riffSize = static_cast<std::uint32_t> (result.getSize() - 8);
+    for (int i = 0; i < 4; ++i)
+        result[4 + i] = static_cast<char> ((riffSize >> (8 * i)) & 0xff);
+    return result;
 }
 } // namespace
 
@@ -66,6 +107,8 @@ Result<juce::MemoryBlock> wavCoefficientBytes (const Matrix& coefficients, doubl
     writer.reset(); // writes the final header into the block
     if (! written)
         return failure;
+    if (bitsPerSample == 32)
+        return withNonPcmFormatChunks (bytes, static_cast<std::uint32_t> (count));
     return bytes;
 }
 

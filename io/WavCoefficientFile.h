@@ -11,7 +11,8 @@ namespace kelvo
 {
 
 // The bytes of a WAV file holding the coefficients, 32-bit float or 24- or
-// 16-bit integer. Integer samples are the coefficients times 2^(bits - 1),
+// 16-bit integer. A float file has the 18-byte format chunk and the fact
+// chunk of non-PCM data. Integer samples are the coefficients times 2^(bits - 1),
 // rounded to the nearest and kept within the integer range, whose top is one
 // step below +1; the caller refuses filters beyond full scale before. Fails only when the writer
 // cannot be made for these settings.

@@ -13,6 +13,7 @@ packages=(
     xvfb xauth xdotool openbox x11-utils imagemagick
     python3
     dpkg-dev file desktop-file-utils shared-mime-info groff-base
+    sndfile-programs
 )
 
 missing=()

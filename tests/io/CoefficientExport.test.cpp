@@ -10,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -210,6 +212,155 @@ TEST (CoefficientExport, AFilterThatIsNotANumberIsRefusedInEveryFormat)
             }
         }
     }
+}
+
+// A filter whose coefficients lie beyond the range of floats (a design of
+// ten +200 dB sections reaches 5e50) would become infinite samples in the
+// 32-bit float formats: refused there, the old file kept; the formats of
+// doubles and the normalised filter take it.
+TEST (CoefficientExport, AFilterBeyondTheRangeOfFloatsIsRefusedInTheFloatFormats)
+{
+    constexpr double largestFloat = std::numeric_limits<float>::max();
+    const struct
+    {
+        double value;
+        bool fitsFloat;
+    } cases[] = {
+        { 5.0e50, false },
+        { -5.0e50, false },
+        { 0x1.ffffffp127, false },  // halfway to 2^128: rounds to infinity
+        { largestFloat, true },
+        { -0x1.fffffefffffffp127, true }, // just below halfway: rounds to the largest float
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.value, 17, true));
+        auto h = spreadFilter();
+        h[40] = c.value;
+
+        for (const auto format : { CoefficientFormat::wavFloat32, CoefficientFormat::rawFloat32 })
+        {
+            SCOPED_TRACE (format == CoefficientFormat::wavFloat32 ? "wav" : "f32");
+            ScratchFolder scratch;
+            const auto file = scratch.write ("filter.out", std::string ("old"));
+            const auto failure = exportFilter (h, 48000.0, { format, false }, file);
+
+            if (c.fitsFloat)
+            {
+                EXPECT_FALSE (failure.has_value()) << (failure ? failure->text : juce::String());
+                juce::MemoryBlock bytes;
+                ASSERT_TRUE (file.loadFileAsData (bytes));
+                const auto values = format == CoefficientFormat::wavFloat32 ? readWav (bytes).samples : readRaw (bytes, false);
+                ASSERT_EQ (values.size(), h.size());
+                EXPECT_EQ (values[40], std::copysign (largestFloat, c.value));
+                continue;
+            }
+
+            ASSERT_TRUE (failure.has_value());
+            EXPECT_EQ (failure->title, "Exporting File");
+            EXPECT_TRUE (failure->text.contains ("beyond the range of 32-bit floats")) << failure->text;
+            EXPECT_TRUE (failure->text.contains ("normalised to 0 dB peak gain")) << failure->text;
+            EXPECT_EQ (file.loadFileAsString(), "old");
+
+            // Normalised, every sample is a finite float.
+            const auto normalised = encoded (h, 48000.0, format, true);
+            const auto values = format == CoefficientFormat::wavFloat32 ? readWav (normalised).samples
+                                                                        : readRaw (normalised, false);
+            ASSERT_EQ (values.size(), h.size());
+            EXPECT_TRUE (std::all_of (values.begin(), values.end(), [] (double v) { return std::isfinite (v); }));
+        }
+
+        for (const auto format : { CoefficientFormat::rawFloat64, CoefficientFormat::text })
+            EXPECT_TRUE (encodeFilter (h, 48000.0, { format, false }).ok());
+    }
+}
+
+std::uint32_t le32 (const char* p) { return juce::ByteOrder::littleEndianInt (p); }
+std::uint16_t le16 (const char* p) { return juce::ByteOrder::littleEndianShort (p); }
+
+// The chunks of a RIFF file by name, with their content; a repeated name keeps
+// its first chunk. Empty when the file is no RIFF file or a chunk runs past its end.
+std::map<std::string, std::string> riffChunks (const juce::MemoryBlock& bytes, std::vector<std::string>& order)
+{
+    std::map<std::string, std::string> chunks;
+    const auto* p = static_cast<const char*> (bytes.getData());
+    if (bytes.getSize() < 12 || std::string (p, 4) != "RIFF" || std::string (p + 8, 4) != "WAVE"
+        || le32 (p + 4) != bytes.getSize() - 8)
+        return {};
+
+    for (std::size_t at = 12; at < bytes.getSize();)
+    {
+        if (at + 8 > bytes.getSize())
+            return {};
+        const std::string id (p + at, 4);
+        const std::size_t size = le32 (p + at + 4);
+        if (at + 8 + size > bytes.getSize())
+            return {};
+        order.push_back (id);
+        chunks.emplace (id, std::string (p + at + 8, size));
+        at += 8 + size + (size & 1);
+    }
+    return chunks;
+}
+
+// The float WAV file has the header non-PCM data asks for: an 18-byte format
+// chunk ending in cbSize 0, and a fact chunk with the frame count before the
+// data. Checked byte by byte and by libsndfile's sndfile-info, which warns
+// about a missing fact chunk; the integer files stay plain PCM.
+TEST (CoefficientExport, TheFloatWavFileHasTheFormatAndFactChunksOfNonPcmData)
+{
+    const auto h = spreadFilter();
+    const auto frames = static_cast<std::uint32_t> (h.size());
+    const auto bytes = encoded (h, 44100.0, CoefficientFormat::wavFloat32);
+
+    std::vector<std::string> order;
+    const auto chunks = riffChunks (bytes, order);
+    ASSERT_EQ (chunks.count ("fmt "), 1u);
+    ASSERT_EQ (chunks.count ("fact"), 1u);
+    ASSERT_EQ (chunks.count ("data"), 1u);
+    EXPECT_LT (std::find (order.begin(), order.end(), "fmt "), std::find (order.begin(), order.end(), "fact"));
+    EXPECT_LT (std::find (order.begin(), order.end(), "fact"), std::find (order.begin(), order.end(), "data"));
+
+    const auto& fmt = chunks.at ("fmt ");
+    ASSERT_EQ (fmt.size(), 18u);
+    EXPECT_EQ (le16 (fmt.data()), 3u);           // WAVE_FORMAT_IEEE_FLOAT
+    EXPECT_EQ (le16 (fmt.data() + 2), 1u);       // channels
+    EXPECT_EQ (le32 (fmt.data() + 4), 44100u);   // frames per second
+    EXPECT_EQ (le32 (fmt.data() + 8), 176400u);  // bytes per second
+    EXPECT_EQ (le16 (fmt.data() + 12), 4u);      // block align
+    EXPECT_EQ (le16 (fmt.data() + 14), 32u);     // bits per sample
+    EXPECT_EQ (le16 (fmt.data() + 16), 0u);      // cbSize
+
+    ASSERT_EQ (chunks.at ("fact").size(), 4u);
+    EXPECT_EQ (le32 (chunks.at ("fact").data()), frames);
+    EXPECT_EQ (chunks.at ("data").size(), 4u * frames);
+
+    for (const auto format : { CoefficientFormat::wavInt24, CoefficientFormat::wavInt16 })
+    {
+        std::vector<std::string> integerOrder;
+        const auto integerChunks = riffChunks (encoded (h, 44100.0, format), integerOrder);
+        ASSERT_EQ (integerChunks.count ("fmt "), 1u);
+        EXPECT_EQ (integerChunks.at ("fmt ").size(), 16u);
+        EXPECT_EQ (le16 (integerChunks.at ("fmt ").data()), 1u); // WAVE_FORMAT_PCM
+        EXPECT_EQ (integerChunks.count ("fact"), 0u);
+    }
+
+    // A strict reader of the file on disk.
+    ScratchFolder scratch;
+    const auto file = scratch.file ("filter.wav");
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+    juce::ChildProcess reader;
+    ASSERT_TRUE (reader.start (juce::StringArray { "sndfile-info", file.getFullPathName() }))
+        << "sndfile-info (Debian package sndfile-programs, see scripts/deps.sh) is needed";
+    const auto report = reader.readAllProcessOutput();
+    EXPECT_EQ (reader.getExitCode(), 0u) << report;
+    EXPECT_TRUE (report.contains ("fmt  : 18")) << report;
+    EXPECT_TRUE (report.contains ("WAVE_FORMAT_IEEE_FLOAT")) << report;
+    EXPECT_TRUE (report.contains ("fact : 4")) << report;
+    EXPECT_TRUE (report.contains ("frames  : " + juce::String (frames))) << report;
+    EXPECT_TRUE (report.contains ("Frames      : " + juce::String (frames))) << report;
+    EXPECT_FALSE (report.contains ("****")) << "a warning of the reader:\n" << report;
 }
 
 TEST (CoefficientExport, TheExtensionOrTheNameChoosesTheFormat)
