@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -146,22 +148,32 @@ std::string followLinks (std::string path)
     return path;
 }
 
-// A new hidden file beside path, open for writing, with its name.
+// A folder held open: the names in it are reached relative to it, so a file
+// whose path is near the longest a path may be still has room beside it for
+// the temporary file's longer name.
+Descriptor openFolder (const std::string& folder)
+{
+    return Descriptor (::open (folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// A new hidden file in a folder, open for reading and writing, with its name.
 struct Temporary
 {
     Descriptor fd;
-    std::string path;
+    std::string name;
 };
 
-Temporary createTemporaryBeside (const std::string& path, mode_t mode)
+// ".NAME.RANDOM.ENDING", the name cut so that the whole stays within the
+// longest file name.
+Temporary createTemporaryIn (int folder, const std::string& name, const std::string& ending, mode_t mode)
 {
-    // Leave room in the name for the prefix and the suffix.
-    const auto name = nameOf (path).substr (0, 200);
+    const auto room = static_cast<std::size_t> (NAME_MAX) - 2 - 16 - ending.size();
+    const auto kept = name.substr (0, room);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         const auto suffix = juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).toStdString();
-        auto candidate = folderOf (path) + "/." + name + "." + suffix + ".tmp";
-        Descriptor fd (::open (candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+        auto candidate = "." + kept + "." + suffix + ending;
+        Descriptor fd (::openat (folder, candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
         if (fd || errno != EEXIST)
             return { std::move (fd), std::move (candidate) };
     }
@@ -190,25 +202,28 @@ void syncFolder (const std::string& folder)
         ::fsync (fd.get());
 }
 
-// Writes the temporary file, flushes it to disk and renames it over path.
-MaybeFailure completeReplacement (Temporary temporary, const std::string& path, const void* data,
-                                  std::size_t size, const juce::String& title)
+// Writes every byte of the temporary file and flushes it to disk; 0 or the
+// error. The file is closed either way.
+int fillTemporary (Temporary& temporary, const void* data, std::size_t size)
 {
     int error = writeAll (temporary.fd.get(), data, size);
     if (error == 0 && ::fsync (temporary.fd.get()) != 0)
         error = errno;
     if (const int closeError = temporary.fd.close(); error == 0)
         error = closeError;
-    if (error == 0 && ::rename (temporary.path.c_str(), path.c_str()) != 0)
-        error = errno;
+    return error;
+}
 
+// Writes the temporary file and renames it over the file called name.
+// Returns 0 or the error; the temporary file is gone either way.
+int replaceWithTemporary (int folder, Temporary temporary, const std::string& name, const void* data, std::size_t size)
+{
+    int error = fillTemporary (temporary, data, size);
+    if (error == 0 && ::renameat (folder, temporary.name.c_str(), folder, name.c_str()) != 0)
+        error = errno;
     if (error != 0)
-    {
-        ::unlink (temporary.path.c_str());
-        return cannotWrite (title, describe (error));
-    }
-    syncFolder (folderOf (path));
-    return std::nullopt;
+        ::unlinkat (folder, temporary.name.c_str(), 0);
+    return error;
 }
 
 // A file that is not a regular file (a named pipe, a device) takes the bytes
@@ -232,15 +247,21 @@ MaybeFailure writeDirectly (const std::string& path, const struct stat& info, co
     return std::nullopt;
 }
 
-// Without the atomic step: the old bytes are overwritten from the start and
-// the rest cut off.
+// Without the atomic step: the old bytes are overwritten from the start, the
+// rest cut off, and the file flushed to disk. Returns 0 or the error.
+int overwriteFromStart (int fd, const void* data, std::size_t size)
+{
+    int error = writeAllFromStart (fd, data, size);
+    if (error == 0 && ::ftruncate (fd, static_cast<off_t> (size)) != 0)
+        error = errno;
+    if (error == 0 && ::fsync (fd) != 0)
+        error = errno;
+    return error;
+}
+
 MaybeFailure overwriteInPlace (Descriptor fd, const void* data, std::size_t size, const juce::String& title)
 {
-    int error = writeAllFromStart (fd.get(), data, size);
-    if (error == 0 && ::ftruncate (fd.get(), static_cast<off_t> (size)) != 0)
-        error = errno;
-    if (error == 0 && ::fsync (fd.get()) != 0)
-        error = errno;
+    int error = overwriteFromStart (fd.get(), data, size);
     if (const int closeError = fd.close(); error == 0)
         error = closeError;
     if (error != 0)
@@ -248,35 +269,129 @@ MaybeFailure overwriteInPlace (Descriptor fd, const void* data, std::size_t size
     return std::nullopt;
 }
 
+// The whole content of an open file, read from its start; nothing when it
+// cannot be read.
+std::optional<juce::MemoryBlock> contentOf (int fd)
+{
+    struct stat info;
+    if (::fstat (fd, &info) != 0)
+        return std::nullopt;
+
+    juce::MemoryBlock content (static_cast<std::size_t> (info.st_size));
+    std::size_t done = 0;
+    while (done < content.getSize())
+    {
+        const auto n = ::pread (fd, static_cast<char*> (content.getData()) + done, content.getSize() - done,
+                                static_cast<off_t> (done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        done += static_cast<std::size_t> (n);
+    }
+    return content;
+}
+
+// Overwrites the file in place where the folder lets us create files but not
+// replace this one (a file of another user in a folder with the sticky bit,
+// such as the system's temporary folder; a file mounted over). The old content
+// is copied to a hidden backup beside it first, where it can be read and
+// there is room for it; the backup is removed once the new content is
+// complete, or after the old content was put back when the new could not be
+// written. Should even that fail, the message names the backup.
+MaybeFailure overwriteKeepingBackup (int folder, const std::string& path, Descriptor existing, const void* data,
+                                     std::size_t size, const juce::String& title)
+{
+    const Descriptor reader (::open (path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    const auto old = reader ? contentOf (reader.get()) : std::nullopt;
+
+    std::string backup;
+    if (old)
+    {
+        auto temporary = createTemporaryIn (folder, nameOf (path), ".backup", S_IRUSR | S_IWUSR);
+        if (temporary.fd)
+        {
+            if (fillTemporary (temporary, old->getData(), old->getSize()) == 0)
+                backup = temporary.name;
+            else
+                ::unlinkat (folder, temporary.name.c_str(), 0);
+        }
+    }
+
+    const int error = overwriteFromStart (existing.get(), data, size);
+    if (error == 0)
+    {
+        if (! backup.empty())
+            ::unlinkat (folder, backup.c_str(), 0);
+        return std::nullopt;
+    }
+
+    auto failure = cannotWrite (title, describe (error));
+    if (! backup.empty())
+    {
+        if (overwriteFromStart (existing.get(), old->getData(), old->getSize()) == 0)
+            ::unlinkat (folder, backup.c_str(), 0);
+        else
+            failure.text << ". The old content is kept in " << juce::String::fromUTF8 ((folderOf (path) + "/" + backup).c_str());
+    }
+    return failure;
+}
+
+// Whether a folder that took a new file refuses to let it replace the old one.
+bool replaceNotAllowed (int error)
+{
+    return error == EPERM || error == EACCES || error == EBUSY;
+}
+
 MaybeFailure replaceExisting (const std::string& path, const void* data, std::size_t size, const juce::String& title)
 {
     // Opening the file itself tells whether the user may write it; it stays
-    // open for the case that its folder takes no temporary file.
+    // open for the cases that it has to be written in place.
     Descriptor existing (::open (path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     struct stat info;
     if (! existing || ::fstat (existing.get(), &info) != 0)
         return cannotOpen (title, describe (errno));
 
-    auto temporary = createTemporaryBeside (path, S_IRUSR | S_IWUSR);
+    const auto folder = openFolder (folderOf (path));
+    if (! folder)
+        return cannotOpen (title, describe (errno));
+
+    auto temporary = createTemporaryIn (folder.get(), nameOf (path), ".tmp", S_IRUSR | S_IWUSR);
     if (! temporary.fd)
     {
+        // A folder that takes no new file has no room for a backup either.
         if (errno == EACCES || errno == EPERM)
             return overwriteInPlace (std::move (existing), data, size, title);
         return cannotOpen (title, describe (errno));
     }
 
-    [[maybe_unused]] const int closed = existing.close();
     takeAttributes (temporary.fd.get(), info);
-    return completeReplacement (std::move (temporary), path, data, size, title);
+    const int error = replaceWithTemporary (folder.get(), std::move (temporary), nameOf (path), data, size);
+    if (replaceNotAllowed (error))
+        return overwriteKeepingBackup (folder.get(), path, std::move (existing), data, size, title);
+    if (error != 0)
+        return cannotWrite (title, describe (error));
+
+    syncFolder (folderOf (path));
+    return std::nullopt;
 }
 
 MaybeFailure createNew (const std::string& path, const void* data, std::size_t size, const juce::String& title)
 {
+    const auto folder = openFolder (folderOf (path));
+    if (! folder)
+        return cannotOpen (title, describe (errno));
+
     // The permission bits any new file gets: 0666 less the process's umask.
-    auto temporary = createTemporaryBeside (path, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    auto temporary = createTemporaryIn (folder.get(), nameOf (path), ".tmp",
+                                        S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
     if (! temporary.fd)
         return cannotOpen (title, describe (errno));
-    return completeReplacement (std::move (temporary), path, data, size, title);
+
+    if (const int error = replaceWithTemporary (folder.get(), std::move (temporary), nameOf (path), data, size))
+        return cannotWrite (title, describe (error));
+    syncFolder (folderOf (path));
+    return std::nullopt;
 }
 } // namespace
 
@@ -300,6 +415,30 @@ MaybeFailure replaceFileContent (const juce::File& target, const void* data, std
     if (! S_ISREG (info.st_mode))
         return writeDirectly (path, info, data, size, failureTitle);
     return replaceExisting (followLinks (path), data, size, failureTitle);
+}
+
+MaybeFailure checkWritable (const juce::File& target, const juce::String& failureTitle)
+{
+    if (target == juce::File())
+        return cannotOpen (failureTitle, "No file was given.");
+
+    const auto path = target.getFullPathName().toStdString();
+    struct stat info;
+    if (::stat (path.c_str(), &info) != 0)
+    {
+        if (errno != ENOENT)
+            return cannotOpen (failureTitle, describe (errno));
+        // A new file: its folder has to take it.
+        if (::faccessat (AT_FDCWD, folderOf (followLinks (path)).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            return cannotOpen (failureTitle, describe (errno));
+        return std::nullopt;
+    }
+
+    if (S_ISDIR (info.st_mode))
+        return cannotOpen (failureTitle, describe (EISDIR));
+    if (::faccessat (AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return cannotOpen (failureTitle, describe (errno));
+    return std::nullopt;
 }
 
 MaybeFailure writeToDescriptor (int descriptor, const void* data, std::size_t size, const juce::String& failureTitle)

@@ -9,6 +9,13 @@
 //   link stays a link.
 // - A writable file in a folder that does not let us create the temporary
 //   file is overwritten in place.
+// - A writable file that the folder does not let us replace (a file of
+//   another user in a folder with the sticky bit, such as the system's
+//   temporary folder) is overwritten in place too, its old content kept in a
+//   hidden backup beside it until the new content is complete, where there
+//   is room for one.
+// - The temporary names are reached from their folder, within the longest
+//   file name: a path near the longest a path may be is written as well.
 // - A file that is not a regular file (a named pipe, a device) is written
 //   directly.
 // - A file the user may not write is refused and left untouched.
@@ -28,6 +35,12 @@ namespace kelvo
 // directly.
 MaybeFailure replaceFileContent (const juce::File& target, const void* data, std::size_t size,
                                  const juce::String& failureTitle);
+
+// Whether replaceFileContent could write target, without writing anything:
+// the failure it would start with for a folder, a missing folder, or a file
+// or folder the user may not write. Lets a caller that writes several files
+// check them all before it writes the first.
+MaybeFailure checkWritable (const juce::File& target, const juce::String& failureTitle);
 
 // Writes size bytes to an open file descriptor (standard output, for pipes),
 // with the failure messages of replaceFileContent.

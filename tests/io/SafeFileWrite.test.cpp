@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -158,7 +160,15 @@ TEST (SafeFileWrite, EachKindOfTargetIsWrittenTheWayItAsksFor)
             const int held = ::open (real.getFullPathName().toRawUTF8(),
                                      c.kind == Kind::pipeWithReader ? O_RDWR | O_NONBLOCK : O_RDONLY | O_NONBLOCK);
 
+            const auto check = checkWritable (given, title);
+            EXPECT_EQ (check.has_value(), ! c.written) << "checkWritable disagrees";
+            EXPECT_EQ (entriesBelow (folder), before) << "checkWritable wrote";
+
             const auto failure = replaceFileContent (given, newContent.data(), newContent.size(), title);
+            if (check && failure)
+            {
+                EXPECT_EQ (*check, *failure);
+            }
 
             if (c.written)
             {
@@ -215,6 +225,132 @@ TEST (SafeFileWrite, EachKindOfTargetIsWrittenTheWayItAsksFor)
                 ::close (held);
         }
         ::chmod (real.getParentDirectory().getFullPathName().toRawUTF8(), 0755);
+    }
+}
+
+// What checkWritable refuses beyond the table above: a folder, a file in a
+// folder that does not exist, and no file at all; each with the failure
+// replaceFileContent gives.
+TEST (SafeFileWrite, CheckWritableRefusesWhatCannotBeWritten)
+{
+    ScratchFolder scratch;
+    const juce::File targets[] = { scratch.folder, scratch.file ("missing/target.txt"), juce::File() };
+    for (const auto& target : targets)
+    {
+        SCOPED_TRACE (target.getFullPathName());
+        const auto check = checkWritable (target, title);
+        ASSERT_TRUE (check.has_value());
+        EXPECT_TRUE (check->text.startsWith ("Could not open file for writing. ")) << check->text;
+        EXPECT_EQ (check, replaceFileContent (target, newContent.data(), newContent.size(), title));
+    }
+    EXPECT_TRUE (scratch.fileNames().isEmpty());
+}
+
+// A file of another user that we may write, in a folder open to everyone
+// with the sticky bit (as the system's temporary folder is): the folder takes
+// our temporary file but does not let it replace the file, so the file is
+// written in place, keeping its owner. With room for a backup of the old
+// content and without, no file is left behind. Needs two users: root lays
+// out the file of another user, and the write runs as "nobody".
+TEST (SafeFileWrite, AFileOfAnotherUserInAStickyFolderIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can lay out a file that belongs to another user";
+
+    const std::string large (100 * 1024, 'o');
+    const struct
+    {
+        const char* name;
+        bool smallDisk;
+        std::string oldBytes;
+    } cases[] = {
+        { "with room for a backup", false, oldContent },
+        { "without room for a backup", true, large },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::optional<test::SmallFilesystem> disk;
+        std::optional<ScratchFolder> plain;
+        if (c.smallDisk)
+        {
+            disk.emplace (256);
+            if (! disk->available())
+                GTEST_SKIP() << "mounting a small filesystem failed";
+        }
+        else
+        {
+            plain.emplace();
+        }
+        const auto& top = c.smallDisk ? disk->folder().folder : plain->folder;
+
+        const auto shared = top.getChildFile ("shared");
+        ASSERT_TRUE (shared.createDirectory());
+        ASSERT_EQ (::chmod (shared.getFullPathName().toRawUTF8(), 01777), 0);
+        const auto file = shared.getChildFile ("filter.txt");
+        ASSERT_TRUE (file.replaceWithData (c.oldBytes.data(), c.oldBytes.size()));
+        const uid_t otherUser = 1;
+        ASSERT_EQ (::chown (file.getFullPathName().toRawUTF8(), otherUser, otherUser), 0);
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), 0666), 0);
+        if (c.smallDisk)
+            disk->fill (60 * 1024); // room for the new content, not for the old
+
+        // What a reader holding the file open sees tells that it was written in place.
+        const int held = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY);
+        {
+            test::OrdinaryUser user (top);
+            ASSERT_TRUE (user.available());
+            ASSERT_NE (::geteuid(), otherUser);
+
+            const auto failure = replaceFileContent (file, newContent.data(), newContent.size(), title);
+            EXPECT_FALSE (failure.has_value()) << (failure ? failure->text : juce::String());
+        }
+
+        const auto content = contentOf (file), seen = read (held);
+        EXPECT_TRUE (content == newContent) << content.size() << " bytes: " << content.substr (0, 60);
+        EXPECT_TRUE (seen == newContent) << seen.size() << " bytes: " << seen.substr (0, 60);
+        ::close (held);
+        const auto info = statusOf (file);
+        EXPECT_EQ (info.st_uid, otherUser);
+        EXPECT_EQ (info.st_mode & 07777, 0666u);
+        EXPECT_EQ (entriesBelow (shared), std::set<std::string> { "filter.txt" });
+    }
+}
+
+// A file whose path is a few bytes short of the longest a path may be: the
+// temporary file beside it has a longer name, which is reached from the
+// folder, not by its path. A new file and an existing one.
+TEST (SafeFileWrite, APathNearTheLongestPathIsWritten)
+{
+    ScratchFolder scratch;
+    auto folder = scratch.folder;
+    const juce::String name ("target.txt");
+    const int wanted = PATH_MAX - 8; // the path's length, within PATH_MAX with its terminating zero
+    while (folder.getFullPathName().length() + 1 + 200 + 1 + name.length() <= wanted)
+        folder = folder.getChildFile (juce::String::repeatedString ("d", 200));
+    folder = folder.getChildFile (juce::String::repeatedString ("e", wanted - folder.getFullPathName().length() - 2 - name.length()));
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile (name);
+    ASSERT_EQ (file.getFullPathName().length(), wanted);
+
+    for (const bool existing : { false, true })
+    {
+        SCOPED_TRACE (existing ? "an existing file" : "a new file");
+        if (existing)
+        {
+            // (JUCE's own replacement writes a temporary file beside it, too long a path here.)
+            const int fd = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ASSERT_GE (fd, 0);
+            ASSERT_EQ (::write (fd, oldContent.data(), oldContent.size()), static_cast<ssize_t> (oldContent.size()));
+            ::close (fd);
+        }
+
+        const auto failure = replaceFileContent (file, newContent.data(), newContent.size(), title);
+        EXPECT_FALSE (failure.has_value()) << (failure ? failure->text : juce::String());
+        EXPECT_EQ (contentOf (file), newContent);
+        EXPECT_EQ (entriesBelow (folder), std::set<std::string> { name.toStdString() });
+        file.deleteFile();
     }
 }
 
