@@ -16,6 +16,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <iostream>
 #include <optional>
 
@@ -248,16 +251,9 @@ int runImport (const juce::StringArray& args)
     return 0;
 }
 
-} // namespace
-
-int main (int argc, char* argv[])
+// Runs the command the arguments name.
+int runCommand (juce::StringArray args)
 {
-    kelvo::keepFreedBuffersForReuse (kelvo::Heaps::shared);
-
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
-
     if (args.isEmpty())
         return usage ("no command given");
 
@@ -284,4 +280,32 @@ int main (int argc, char* argv[])
         return kelvo::runPlotCommand (args);
 
     return usage ("unknown command " + command);
+}
+
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    // A reader that leaves early (a pipe or a named pipe closed by the
+    // program reading it) makes the write fail with a message instead of
+    // ending the process without a word.
+    std::signal (SIGPIPE, SIG_IGN);
+    kelvo::keepFreedBuffersForReuse (kelvo::Heaps::shared);
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const int status = runCommand (args);
+
+    // What went to standard output (help, info, text to -) has to arrive.
+    errno = 0;
+    if (! std::cout.flush())
+    {
+        const int error = errno;
+        std::cerr << "kelvo-cli: could not write to standard output" << (error != 0 ? ": " : "")
+                  << (error != 0 ? std::strerror (error) : "") << "\n";
+        return status == 0 ? refused : status;
+    }
+    return status;
 }

@@ -77,18 +77,24 @@ std::optional<std::vector<double>> parseRates (const juce::String& text)
 MaybeFailure exportForRates (const DesignDocument& design, const std::vector<double>& rates,
                              const ExportOptions& options, const juce::File& file)
 {
+    const auto atRate = [] (double rate, Failure failure)
+    {
+        failure.text = "At " + juce::String (static_cast<juce::int64> (rate)) + " Hz: " + failure.text;
+        return failure;
+    };
+
+    for (const double rate : rates)
+        if (auto failure = checkWritable (fileForRate (file, rate), "Exporting File"))
+            return atRate (rate, *failure);
+
     std::vector<juce::MemoryBlock> encoded;
 
     for (const double rate : rates)
     {
-        const auto atRate = designForRate (design, rate);
-        auto bytes = encodeFilter (atRate.filterResponse.coefficients, atRate.fs, options);
+        const auto redesigned = designForRate (design, rate);
+        auto bytes = encodeFilter (redesigned.filterResponse.coefficients, redesigned.fs, options);
         if (! bytes)
-        {
-            auto failure = bytes.failure();
-            failure.text = "At " + juce::String (static_cast<juce::int64> (rate)) + " Hz: " + failure.text;
-            return failure;
-        }
+            return atRate (rate, bytes.failure());
         encoded.push_back (std::move (bytes.value()));
     }
 

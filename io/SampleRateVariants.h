@@ -37,9 +37,10 @@ juce::File fileForRate (const juce::File& file, double rate);
 // the text is not such a list.
 std::optional<std::vector<double>> parseRates (const juce::String& text);
 
-// Exports the design once per rate to fileForRate. Every filter is designed
-// and encoded before the first file is written, so a filter that is refused
-// leaves every file untouched.
+// Exports the design once per rate to fileForRate. Every file is checked
+// (checkWritable) and every filter designed and encoded before the first
+// file is written, so a file or a filter that is refused leaves every file
+// untouched. A failure names its rate ("At 96000 Hz: ...").
 MaybeFailure exportForRates (const DesignDocument& design, const std::vector<double>& rates,
                              const ExportOptions& options, const juce::File& file);
 

@@ -10,6 +10,10 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <regex>
 #include <set>
 #include <string>
@@ -79,6 +83,70 @@ TEST_F (KelvoCli, ExportWritesThroughLinksAndToStandardOutput)
     EXPECT_EQ (throughLink.status, 0) << throughLink.err;
     EXPECT_TRUE (scratch.file ("filter.txt").isSymbolicLink());
     EXPECT_EQ (scratch.file ("current.txt").loadFileAsString().toStdString(), expected);
+}
+
+// A reader that leaves early: a pipe on standard output whose reader is
+// gone before the first byte, and a named pipe whose reader closes it after
+// the first byte of a filter longer than a pipe holds. kelvo-cli reports the
+// failed write and exits with 1 instead of being ended by SIGPIPE.
+TEST_F (KelvoCli, AReaderThatLeavesEarlyEndsTheWriteWithAMessage)
+{
+    ASSERT_EQ (run ({ "import", test::testData ("synthetic_two_way_tab.txt").getFullPathName(), path ("p.firProj") }).status, 0);
+    const auto fifo = path ("pipe.txt");
+    ASSERT_EQ (::mkfifo (fifo.toRawUTF8(), 0600), 0);
+
+    const struct
+    {
+        const char* name;
+        juce::StringArray args;
+        bool toNamedPipe;
+        std::string message;
+    } cases[] = {
+        { "export to standard output", { "export", path ("p.firProj"), "-" }, false,
+          "Exporting File: Could not write to file. Broken pipe\n" },
+        { "info to standard output", { "info", path ("p.firProj") }, false,
+          "kelvo-cli: could not write to standard output: Broken pipe\n" },
+        { "export to a named pipe", { "export", path ("p.firProj"), fifo }, true,
+          "Exporting File: Could not write to file. Broken pipe\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        int ends[2];
+        ASSERT_EQ (::pipe2 (ends, O_CLOEXEC), 0);
+        int reader = -1;
+        if (c.toNamedPipe)
+        {
+            reader = ::open (fifo.toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE (reader, 0);
+        }
+        else
+        {
+            ::close (ends[0]); // the reader is gone before kelvo-cli starts
+        }
+
+        bool readFirstByte = ! c.toNamedPipe;
+        const auto outcome = test::runCliWithOutput (c.args, ends[1], [&]
+        {
+            if (! c.toNamedPipe)
+                return;
+            // Waits (60 s at most) for the first byte, then leaves.
+            pollfd waiting { reader, POLLIN, 0 };
+            char byte = 0;
+            readFirstByte = ::poll (&waiting, 1, 60000) == 1 && ::read (reader, &byte, 1) == 1;
+            ::close (reader);
+        });
+        ::close (ends[1]);
+        if (c.toNamedPipe)
+            ::close (ends[0]);
+
+        EXPECT_TRUE (readFirstByte);
+        EXPECT_EQ (outcome.signal, 0) << "ended by signal " << outcome.signal;
+        EXPECT_EQ (outcome.status, 1);
+        EXPECT_EQ (outcome.err, c.message);
+    }
+    EXPECT_EQ (scratch.fileNames(), juce::StringArray ({ "p.firProj", "pipe.txt" }));
 }
 
 TEST_F (KelvoCli, ImportTakesTheSetupDialogsSettingsAsOptions)

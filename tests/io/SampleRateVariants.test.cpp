@@ -159,6 +159,53 @@ TEST (SampleRateVariants, ExportWritesOneFilePerRateWithThatRatesFilter)
     }
 }
 
+// A rate's file that cannot be written (here a folder in its place, and a
+// file the user may not write) is found before any file is written.
+TEST (SampleRateVariants, ADestinationThatCannotBeWrittenIsFoundBeforeAnyFileIsWritten)
+{
+    const auto design = twoWayDesign();
+    const struct
+    {
+        const char* name;
+        bool asFolder;
+        const char* reason;
+    } cases[] = {
+        { "a folder", true, "Is a directory" },
+        { "a read-only file", false, "Permission denied" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        test::ScratchFolder scratch;
+        test::OrdinaryUser user (scratch.folder);
+        ASSERT_TRUE (user.available());
+
+        const auto second = scratch.file ("filter_96000.txt");
+        if (c.asFolder)
+        {
+            ASSERT_TRUE (second.createDirectory());
+        }
+        else
+        {
+            ASSERT_TRUE (second.replaceWithText ("old"));
+            ASSERT_TRUE (second.setReadOnly (true));
+        }
+        const auto before = scratch.fileNames();
+
+        const auto failure = exportForRates (design, { 48000.0, 96000.0 }, { CoefficientFormat::text, false },
+                                             scratch.file ("filter.txt"));
+        ASSERT_TRUE (failure.has_value());
+        EXPECT_EQ (failure->title, "Exporting File");
+        EXPECT_EQ (failure->text, "At 96000 Hz: Could not open file for writing. " + juce::String (c.reason));
+        EXPECT_EQ (scratch.fileNames().joinIntoString (" "), before.joinIntoString (" "));
+        if (! c.asFolder)
+        {
+            EXPECT_EQ (second.loadFileAsString(), "old");
+        }
+    }
+}
+
 TEST (SampleRateVariants, ARefusedRateNamesTheRateAndWritesNoFile)
 {
     auto design = twoWayDesign();
