@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -190,6 +192,44 @@ TEST_F (KelvoCliExport, ARateThatIsRefusedLeavesEveryRateUnwritten)
     EXPECT_EQ (result.err.rfind ("Exporting File: At 44100 Hz: The filter's largest coefficient is 1.08", 0), 0u)
         << result.err;
     EXPECT_TRUE (scratch.fileNames().isEmpty());
+}
+
+// Ten +200 dB sections give coefficients beyond the range of floats: the
+// 32-bit float formats refuse them and write nothing; 64-bit floats, and the
+// filter normalised, are written.
+TEST_F (KelvoCliExport, ADesignBeyondTheRangeOfFloatsIsRefusedInTheFloatFormats)
+{
+    auto root = juce::JSON::parse (exampleProject.loadFileAsString());
+    auto* filter = root["FilterResponse"].getDynamicObject();
+    const auto tenTimes = [] (const juce::var& v) { return juce::Array<juce::var> { v, v, v, v, v, v, v, v, v, v }; };
+    filter->setProperty ("numIIRs", 10);
+    filter->setProperty ("type", tenTimes (6)); // peaking
+    filter->setProperty ("gain", tenTimes (200.0));
+    filter->setProperty ("freq", tenTimes (1000.0));
+    filter->setProperty ("q", tenTimes (1.0));
+    scratch.write ("loud.firProj", juce::JSON::toString (root));
+
+    for (const char* name : { "filter.wav", "filter.f32" })
+    {
+        SCOPED_TRACE (name);
+        const auto result = runCli ({ "export", path ("loud.firProj"), path (name) });
+        EXPECT_EQ (result.status, 1);
+        EXPECT_EQ (result.err.rfind ("Exporting File: The filter's largest coefficient is ", 0), 0u) << result.err;
+        EXPECT_NE (result.err.find ("beyond the range of 32-bit floats"), std::string::npos) << result.err;
+        EXPECT_FALSE (scratch.file (name).exists());
+    }
+
+    const auto doubles = runCli ({ "export", path ("loud.firProj"), path ("filter.f64") });
+    EXPECT_EQ (doubles.status, 0) << doubles.err;
+    const auto values = rawDoubles (bytesOf ("filter.f64"));
+    ASSERT_FALSE (values.empty());
+    EXPECT_GT (*std::max_element (values.begin(), values.end()), std::numeric_limits<float>::max());
+
+    const auto normalised = runCli ({ "export", path ("loud.firProj"), path ("normalised.wav"), "--normalise" });
+    EXPECT_EQ (normalised.status, 0) << normalised.err;
+    const auto wav = readWav (bytesOf ("normalised.wav"));
+    ASSERT_EQ (wav.samples.size(), values.size());
+    EXPECT_TRUE (std::all_of (wav.samples.begin(), wav.samples.end(), [] (double v) { return std::isfinite (v); }));
 }
 
 TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
