@@ -7,6 +7,8 @@
 #include "app/Settings.h"
 #include "app/UnsavedChanges.h"
 
+#include <sys/stat.h>
+
 namespace kelvo
 {
 
@@ -87,9 +89,11 @@ juce::PopupMenu MainComponent::recentProjectsMenu() const
     if (settings == nullptr)
         return menu;
 
+    // Only what is a regular file now (a link to one counts): a project that
+    // is gone for the moment, or a pipe or a device in the list, is not offered.
     const auto projects = settings->recentProjects();
     for (int i = 0; i < projects.size(); ++i)
-        if (juce::File (projects[i]).existsAsFile())
+        if (struct stat info; ::stat (projects[i].toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode))
             menu.addItem (recentProjectItemBase + i, projects[i]);
     return menu;
 }

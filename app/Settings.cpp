@@ -1,5 +1,11 @@
 #include "app/Settings.h"
 
+#include "io/SafeFileWrite.h"
+
+#include <cerrno>
+
+#include <sys/stat.h>
+
 namespace kelvo
 {
 
@@ -9,23 +15,53 @@ const char* const recentProjectsKey = "recentProjects";
 const char* const colourSchemeKey = "colourScheme";
 const char* const windowStateKey = "mainWindow";
 
+// JUCE's PropertiesFile keeps its values in this element, one VALUE element
+// with a name and a val attribute each.
+const char* const fileTag = "PROPERTIES";
+
+// Changes are written this long after the last one.
+constexpr int millisecondsBeforeSaving = 500;
+
 juce::String folderKey (const juce::String& chooserTitle)
 {
     return "lastFolder " + chooserTitle;
 }
+
+enum class FileKind
+{
+    readable,  // a regular file of a sensible size, or none yet
+    damaged,   // a regular file too large to be settings: the defaults, written afresh
+    foreign    // no regular file (a folder, a pipe, a device): neither read nor written
+};
+
+FileKind kindOf (const juce::File& file)
+{
+    struct stat info;
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return errno == ENOENT ? FileKind::readable : FileKind::foreign;
+    if (! S_ISREG (info.st_mode))
+        return FileKind::foreign;
+    return info.st_size > Settings::largestFile ? FileKind::damaged : FileKind::readable;
+}
 } // namespace
 
 Settings::Settings (const juce::File& folder)
+    : path (folder.getChildFile ("Kelvo.settings"))
 {
     juce::PropertiesFile::Options options;
     options.applicationName = "Kelvo";
     options.filenameSuffix = ".settings";
-    options.folderName = folder.getFullPathName();
-    options.osxLibrarySubFolder = "Application Support";
     options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = 500;
     options.processLock = &lock;
-    properties.setStorageParameters (options);
+    // JUCE would replace a link with a file of its own: save() writes it.
+    options.doNotSave = true;
+    options.millisecondsBeforeSaving = -1;
+
+    // The file is looked at before JUCE reads it: opening a pipe would wait
+    // for a writer, and reading a device or a huge file would never end.
+    const auto kind = kindOf (path);
+    writable = kind != FileKind::foreign;
+    values = std::make_unique<juce::PropertiesFile> (kind == FileKind::readable ? path : juce::File(), options);
 }
 
 Settings::~Settings()
@@ -43,18 +79,37 @@ juce::File Settings::userFolder()
 
 juce::File Settings::getFile() const
 {
-    return file().getFile();
-}
-
-juce::PropertiesFile& Settings::file() const
-{
-    // Never null: the storage parameters are set in the constructor.
-    return *properties.getUserSettings();
+    return path;
 }
 
 bool Settings::save()
 {
-    return file().saveIfNeeded();
+    stopTimer();
+    if (! file().needsToBeSaved())
+        return true;
+    if (! writable)
+        return false;
+
+    const auto text = file().createXml (fileTag)->toString();
+    const juce::InterProcessLock::ScopedLockType processLock (lock);
+    if (! processLock.isLocked() || ! path.getParentDirectory().createDirectory())
+        return false;
+    if (replaceFileContent (path, text.toRawUTF8(), text.getNumBytesAsUTF8(), "Saving Settings"))
+        return false;
+
+    file().setNeedsToBeSaved (false);
+    return true;
+}
+
+void Settings::changed()
+{
+    if (file().needsToBeSaved())
+        startTimer (millisecondsBeforeSaving);
+}
+
+void Settings::timerCallback()
+{
+    save();
 }
 
 //==============================================================================
@@ -75,6 +130,7 @@ void Settings::addRecentProject (const juce::File& project)
     projects.insert (0, project.getFullPathName());
     projects.removeRange (maxRecentProjects, projects.size());
     file().setValue (recentProjectsKey, projects.joinIntoString ("\n"));
+    changed();
 }
 
 bool Settings::lightScheme() const
@@ -85,6 +141,7 @@ bool Settings::lightScheme() const
 void Settings::setLightScheme (bool light)
 {
     file().setValue (colourSchemeKey, light ? "light" : "dark");
+    changed();
 }
 
 juce::String Settings::windowState() const
@@ -95,17 +152,19 @@ juce::String Settings::windowState() const
 void Settings::setWindowState (const juce::String& state)
 {
     file().setValue (windowStateKey, state);
+    changed();
 }
 
 juce::File Settings::lastFolder (const juce::String& chooserTitle)
 {
-    const auto path = file().getValue (folderKey (chooserTitle));
-    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto folder = file().getValue (folderKey (chooserTitle));
+    return juce::File::isAbsolutePath (folder) ? juce::File (folder) : juce::File();
 }
 
 void Settings::remember (const juce::String& chooserTitle, const juce::File& chosenFile)
 {
     file().setValue (folderKey (chooserTitle), chosenFile.getParentDirectory().getFullPathName());
+    changed();
 }
 
 //==============================================================================

@@ -2,6 +2,13 @@
 // recent projects, the colour scheme, the main window's size and place, and
 // the folder each file chooser was last used in. A missing or damaged file,
 // or a value that makes no sense, gives the defaults.
+//
+// JUCE's PropertiesFile holds the values and reads the file, but only a
+// regular file (a link is followed) of at most largestFile bytes: a larger
+// one counts as damaged, and anything else (a folder, a pipe, a device) is
+// neither read nor written. The file is written the way project files are
+// (io/SafeFileWrite.h): through a link to its target, replaced only once the
+// new content is complete.
 #pragma once
 
 #include "uikit/Modal.h"
@@ -11,9 +18,12 @@
 namespace kelvo
 {
 
-class Settings final : public ChooserFolders
+class Settings final : public ChooserFolders,
+                       private juce::Timer
 {
 public:
+    static constexpr juce::int64 largestFile = juce::int64 (1) << 20;
+
     // The settings file in the given folder (tests use a temporary one).
     explicit Settings (const juce::File& folder);
     ~Settings() override;
@@ -46,10 +56,14 @@ public:
     bool save();
 
 private:
-    juce::PropertiesFile& file() const;
+    juce::PropertiesFile& file() const { return *values; }
+    void changed();
+    void timerCallback() override;
 
+    const juce::File path;
+    bool writable = true;
     juce::InterProcessLock lock { "KelvoSettings" };
-    mutable juce::ApplicationProperties properties;
+    std::unique_ptr<juce::PropertiesFile> values;
 
     JUCE_DECLARE_NON_COPYABLE (Settings)
 };

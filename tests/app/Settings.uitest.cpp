@@ -6,6 +6,16 @@
 #include "app/CommandIDs.h"
 #include "app/Settings.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kelvo::test
 {
 namespace
@@ -101,6 +111,201 @@ TEST_F (SettingsTest, MissingOrDamagedFileGivesTheDefaultsAndIsWrittenAfresh)
         EXPECT_FALSE (settings->save());
     }
     EXPECT_TRUE (file.isDirectory());
+}
+
+// Opens a named pipe for reading and writing once a deadline has passed,
+// unless told before that it is no longer needed: a reader waiting for a
+// writer at the pipe then goes on and reads its end, so that a test that
+// would hang fails instead.
+class PipeRescue
+{
+public:
+    explicit PipeRescue (const juce::File& pipe)
+        : thread ([this, path = pipe.getFullPathName().toStdString()]
+                  {
+                      std::unique_lock<std::mutex> guard (mutex);
+                      if (finished.wait_for (guard, std::chrono::seconds (30), [this] { return done; }))
+                          return;
+                      rescued = true;
+                      const int fd = ::open (path.c_str(), O_RDWR);
+                      if (fd >= 0)
+                          ::close (fd);
+                  })
+    {
+    }
+
+    // Whether the rescue had to step in.
+    bool finish()
+    {
+        {
+            const std::lock_guard<std::mutex> guard (mutex);
+            done = true;
+        }
+        finished.notify_all();
+        thread.join();
+        return rescued;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> rescued { false };
+    std::thread thread;
+};
+
+juce::String settingsXml (const juce::StringPairArray& values)
+{
+    juce::XmlElement root ("PROPERTIES");
+    for (const auto& key : values.getAllKeys())
+    {
+        auto* value = root.createNewChildElement ("VALUE");
+        value->setAttribute ("name", key);
+        value->setAttribute ("val", values[key]);
+    }
+    return root.toString();
+}
+
+// Only a regular file of bounded size is read: a named pipe in its place
+// (which JUCE would wait on for a writer) gives the defaults at once and is
+// not written; a file beyond Settings::largestFile (a value of megabytes)
+// counts as damaged, gives the defaults and is written afresh, small; a file
+// below the limit is read.
+TEST_F (SettingsTest, OnlyARegularFileOfBoundedSizeIsRead)
+{
+    const auto file = configFolder.getChildFile ("Kelvo.settings");
+    ASSERT_TRUE (configFolder.createDirectory());
+
+    ASSERT_EQ (::mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+    {
+        PipeRescue rescue (file);
+        auto settings = openSettings();
+        EXPECT_FALSE (rescue.finish()) << "reading the settings waited at the named pipe";
+        expectDefaults (*settings);
+        settings->setLightScheme (false);
+        EXPECT_FALSE (settings->save());
+    }
+    struct stat info {};
+    EXPECT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_TRUE (S_ISFIFO (info.st_mode));
+    ASSERT_TRUE (file.deleteFile());
+
+    const struct
+    {
+        const char* name;
+        int valueBytes;
+        bool read;
+    } sizes[] = {
+        { "below the limit", static_cast<int> (Settings::largestFile) - 4096, true },
+        { "beyond the limit", static_cast<int> (Settings::largestFile) + 1, false },
+        { "ten times the limit", static_cast<int> (Settings::largestFile) * 10, false },
+    };
+    for (const auto& size : sizes)
+    {
+        SCOPED_TRACE (size.name);
+        juce::StringPairArray values;
+        values.set ("colourScheme", "dark");
+        values.set ("padding", juce::String::repeatedString ("x", size.valueBytes));
+        ASSERT_TRUE (file.replaceWithText (settingsXml (values)));
+        {
+            auto settings = openSettings();
+            EXPECT_EQ (settings->lightScheme(), ! size.read);
+            settings->setWindowState ("10 20 800 600");
+        }
+        EXPECT_EQ (file.getSize() < 4096, ! size.read) << file.getSize() << " bytes";
+        auto settings = openSettings();
+        EXPECT_EQ (settings->windowState(), "10 20 800 600");
+        EXPECT_EQ (settings->lightScheme(), ! size.read);
+    }
+}
+
+// A settings file that is a link (to a file kept elsewhere) is read through
+// the link and written to its target; the link stays a link and the target
+// keeps its permission bits.
+TEST_F (SettingsTest, ALinkedFileIsWrittenThroughTheLink)
+{
+    const auto target = folder.getChildFile ("dotfiles/kelvo.xml");
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    juce::StringPairArray values;
+    values.set ("colourScheme", "dark");
+    ASSERT_TRUE (target.replaceWithText (settingsXml (values)));
+    ASSERT_EQ (::chmod (target.getFullPathName().toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (configFolder.createDirectory());
+    const auto link = configFolder.getChildFile ("Kelvo.settings");
+    ASSERT_EQ (::symlink ("../dotfiles/kelvo.xml", link.getFullPathName().toRawUTF8()), 0);
+
+    {
+        auto settings = openSettings();
+        EXPECT_FALSE (settings->lightScheme());
+        settings->setWindowState ("10 20 800 600");
+        EXPECT_TRUE (settings->save());
+    }
+
+    EXPECT_TRUE (link.isSymbolicLink());
+    EXPECT_EQ (link.getLinkedTarget(), target);
+    EXPECT_TRUE (target.loadFileAsString().contains ("10 20 800 600"));
+    struct stat info {};
+    ASSERT_EQ (::stat (target.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 07777, 0600u);
+    EXPECT_EQ (configFolder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false).size(), 1);
+
+    auto settings = openSettings();
+    EXPECT_FALSE (settings->lightScheme());
+    EXPECT_EQ (settings->windowState(), "10 20 800 600");
+}
+
+// File > Open Recent offers only regular files (a link to one counts): a
+// device, a named pipe or a folder in the list is left out, and so is a
+// project that is gone for now; it stays in the list and is offered again
+// once it is back. Choosing an offered project opens that project.
+TEST_F (SettingsTest, OnlyRegularFilesAreOfferedAsRecentProjects)
+{
+    const auto kept = project ("kept.firProj");
+    const auto pipe = folder.getChildFile ("pipe.firProj");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto away = folder.getChildFile ("away.firProj");
+    const auto linked = folder.getChildFile ("linked.firProj");
+    ASSERT_TRUE (kept.createSymbolicLink (linked, false));
+
+    juce::StringPairArray values;
+    values.set ("recentProjects", juce::StringArray { "/dev/zero", pipe.getFullPathName(), folder.getFullPathName(),
+                                                      away.getFullPathName(), linked.getFullPathName(),
+                                                      kept.getFullPathName() }
+                                      .joinIntoString ("\n"));
+    ASSERT_TRUE (configFolder.createDirectory());
+    ASSERT_TRUE (configFolder.getChildFile ("Kelvo.settings").replaceWithText (settingsXml (values)));
+
+    auto settings = openSettings();
+    main = std::make_unique<MainComponent> (settings.get());
+    const auto offered = [this]
+    {
+        std::vector<std::pair<int, juce::String>> items;
+        const auto fileMenu = main->getMenuForIndex (0, "File");
+        for (juce::PopupMenu::MenuItemIterator it (fileMenu); it.next();)
+            if (it.getItem().text == "Open Recent" && it.getItem().subMenu != nullptr)
+                for (juce::PopupMenu::MenuItemIterator sub (*it.getItem().subMenu); sub.next();)
+                    items.emplace_back (sub.getItem().itemID, sub.getItem().text);
+        return items;
+    };
+    const auto texts = [] (const std::vector<std::pair<int, juce::String>>& items)
+    {
+        juce::StringArray result;
+        for (const auto& item : items)
+            result.add (item.second);
+        return result;
+    };
+
+    EXPECT_EQ (texts (offered()), (juce::StringArray { linked.getFullPathName(), kept.getFullPathName() }));
+    EXPECT_EQ (settings->recentProjects().size(), 6) << "the list keeps what is not offered";
+
+    ASSERT_TRUE (away.replaceWithText (kept.loadFileAsString()));
+    const auto items = offered();
+    EXPECT_EQ (texts (items), (juce::StringArray { away.getFullPathName(), linked.getFullPathName(), kept.getFullPathName() }));
+    ASSERT_EQ (items.size(), 3u);
+    main->menuItemSelected (items[2].first, 0);
+    EXPECT_EQ (design().projectFile, kept.getFullPathName().toStdString());
+
+    main = std::make_unique<MainComponent>();
 }
 
 TEST_F (SettingsTest, RecentProjectsKeepTheTenNewestNewestFirst)
