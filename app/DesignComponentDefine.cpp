@@ -36,7 +36,7 @@ void DesignComponent::defineFilter()
 {
     // The dialog edits the document's filter in place; OK recalculates, and
     // edits made before a cancel take effect at the next recalculation.
-    auto dialog = std::make_unique<FilterComponent> (&design.filterResponse);
+    auto dialog = std::make_unique<FilterComponent> (&design.filterResponse, design.fs);
     dialog->setSize (1024, 768);
 
     if (modal().runDialog (panelDialog (*this, "Filter Response", std::move (dialog))) != 0)

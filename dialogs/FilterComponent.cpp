@@ -56,7 +56,7 @@ std::unique_ptr<juce::TextButton> makeButton (const char* name, const char* text
 }
 } // namespace
 
-FilterComponent::FilterComponent (FilterResponse* filter) : filterResponse (filter)
+FilterComponent::FilterComponent (FilterResponse* filter, double designFs) : filterResponse (filter)
 {
     frequencyValueTable = std::make_unique<FrequencyValueTableComponent>();
     frequencyValueTable->setName ("frequencyValueTable");
@@ -72,6 +72,7 @@ FilterComponent::FilterComponent (FilterResponse* filter) : filterResponse (filt
 
     iirTable = std::make_unique<IirTableComponent>();
     iirTable->setName ("iirTable");
+    iirTable->sampleRate = designFs;
     addAndMakeVisible (iirTable.get());
 
     textButtonAddIir = makeButton ("textButtonAddIir", "Add");

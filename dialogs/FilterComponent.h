@@ -21,8 +21,9 @@ class FilterComponent : public juce::Component,
                         public juce::Button::Listener
 {
 public:
-    // Edits the given filter in place; it must outlive the dialog.
-    explicit FilterComponent (FilterResponse* filterResponse);
+    // Edits the given filter in place; it must outlive the dialog. The
+    // sections' frequencies stay below half the design's sample rate.
+    FilterComponent (FilterResponse* filterResponse, double designFs);
     ~FilterComponent() override;
 
     // Recomputes the preview, writes the tables into the document and replots.

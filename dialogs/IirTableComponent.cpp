@@ -71,7 +71,9 @@ void IirTableComponent::setType (int rowNumber, int type)
     if (rowNumber < 0 || rowNumber >= rows.size())
         return;
 
-    rows.getReference (rowNumber).type = type;
+    auto& row = rows.getReference (rowNumber);
+    row.type = type;
+    row.q = iirQRange (type).clamp (row.q);
     notifyListeners();
 }
 
@@ -93,11 +95,19 @@ void IirTableComponent::setCellValue (int rowNumber, int columnId, double value)
         return;
 
     auto& row = rows.getReference (rowNumber);
+    const auto take = [&] (double& field, bool inRange)
+    {
+        if (inRange)
+            field = value;
+        else
+            table->updateContent(); // the cell shows the value it had
+    };
+
     switch (columnId)
     {
-        case freqColumn: row.freq = value; break;
-        case qColumn:    row.q = value; break;
-        case gainColumn: row.gain = value; break;
+        case freqColumn: take (row.freq, isIirFrequencyInRange (value, sampleRate)); break;
+        case qColumn:    take (row.q, iirQRange (row.type).contains (value)); break;
+        case gainColumn: take (row.gain, IirLimits::gain.contains (value)); break;
         default: return;
     }
     notifyListeners();

@@ -54,10 +54,14 @@ public:
     // Removes the first selected row, if any.
     void deleteSelectedRow();
 
-    // Stores a section type chosen in a type cell.
+    // Stores a section type chosen in a type cell; the row's Q/S is brought
+    // into the new type's range (IirLimits).
     void setType (int rowNumber, int type);
 
     juce::String getText (int columnId, int rowNumber) const override;
+
+    // A value outside its range (IirLimits, the frequency below half of
+    // sampleRate) is not taken: the cell shows the value it had.
     void setCellValue (int rowNumber, int columnId, double value) override;
 
     // TableListBoxModel
@@ -66,6 +70,9 @@ public:
     void sortOrderChanged (int newSortColumnId, bool isForwards) override;
 
     juce::Array<IirSection> rows;
+
+    // The design's sample rate, which bounds the frequencies, in Hz.
+    double sampleRate = 48000.0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IirTableComponent)

@@ -261,6 +261,9 @@ MaybeFailure importMeasurement (DesignDocument& design, const juce::String& path
     auto points = measurementPoints (source, settings, design.fs, design.nfft);
     if (! points)
         return points.failure();
+    if (const auto count = points.value().fi.size(); count > maximumMeasurementPoints)
+        return refusal ("The measurement has " + juce::String (count) + " points; a project holds at most "
+                        + juce::String (maximumMeasurementPoints) + ".");
 
     auto& in = design.inputData;
     in.refLevel = settings.targetLevel;

@@ -9,6 +9,12 @@
 namespace kelvo
 {
 
+// The most points a measurement holds, its padding included. The project file
+// holds the measurement, and every project within this bound stays within the
+// size its reader takes; larger imports are refused. A WAV impulse response of
+// the longest length gives at most 2^20 + 3 points.
+inline constexpr std::size_t maximumMeasurementPoints = 1200000;
+
 struct MeasurementPoints
 {
     std::vector<double> fi;      // Hz, in file order, with the padding points

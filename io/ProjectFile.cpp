@@ -1,11 +1,13 @@
 #include "io/ProjectFile.h"
 
 #include "io/FileAccess.h"
+#include "io/JsonBounds.h"
 #include "io/JsonWriter.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
 #include "numeric/Units.h"
+#include "userfilter/IirSection.h"
 
 #include <algorithm>
 #include <charconv>
@@ -101,49 +103,6 @@ Matrix toCurve (const juce::var& v)
     return arraySize (v) > 0 ? toRow (v) : Matrix();
 }
 
-// JUCE's JSON parser recurses once per level of nesting; a text nested deeper
-// than any project file would exhaust the stack.
-bool nestsTooDeep (const juce::String& text, int limit)
-{
-    int depth = 0;
-    juce::juce_wchar quote = 0;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        const auto c = p.getAndAdvance();
-
-        if (quote != 0)
-        {
-            if (c == '\\')
-            {
-                // The escaped character is skipped the checked way: a
-                // malformed lead byte must not carry the walk past the end.
-                if (p.isEmpty())
-                    break;
-                p.getAndAdvance();
-            }
-            else if (c == quote)
-            {
-                quote = 0;
-            }
-        }
-        else if (c == '"' || c == '\'')
-        {
-            quote = c;
-        }
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > limit)
-                return true;
-        }
-        else if (c == ']' || c == '}')
-        {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // The JSON reader turns each escaped half of a surrogate pair into a
 // character of its own. Pairs become the one character they encode; a half
 // without its other half becomes U+FFFD, so the text is valid UTF-8.
@@ -210,6 +169,48 @@ bool isComputable (const juce::var& root)
     };
 
     return holds (numIIRs, { "type", "gain", "freq", "q" }) && holds (numUserValues, { "fi", "mag", "phi" });
+}
+
+// The shortest text that reads back as the value: 24000, 0.5, 1e+300.
+juce::String shortest (double value)
+{
+    char buffer[32];
+    const auto written = std::to_chars (buffer, buffer + sizeof (buffer), value);
+    return juce::String (buffer, static_cast<std::size_t> (written.ptr - buffer));
+}
+
+juce::String rangeText (const ValueRange& range)
+{
+    return shortest (range.minimum) + " to " + shortest (range.maximum);
+}
+
+// The first IIR section holding a value the filter definition dialog does not
+// take, named with its number (from 1) and its key.
+MaybeFailure checkSections (const FilterResponse& f, double fs)
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t> (std::max (f.numIIRs, 0)); ++i)
+    {
+        const auto refusal = [i] (const char* key, const juce::String& text)
+        {
+            return Failure { openTitle, "IIR section " + juce::String (i + 1) + ", \"" + key + "\": " + text };
+        };
+
+        if (f.type[i] > 9 || ! iirTypeExists (static_cast<int> (f.type[i])))
+            return refusal ("type", juce::String (f.type[i]) + " names no section type.");
+
+        const int type = static_cast<int> (f.type[i]);
+        if (! isIirFrequencyInRange (f.freq[i], fs))
+            return refusal ("freq", shortest (f.freq[i]) + " Hz is not above 0 Hz and below half the sample rate ("
+                                        + shortest (fs / 2.0) + " Hz).");
+
+        const auto qRange = iirQRange (type);
+        if (iirTypeUsesQ (type) && ! qRange.contains (f.q[i]))
+            return refusal ("q", shortest (f.q[i]) + " is outside " + rangeText (qRange) + ".");
+
+        if (iirTypeUsesGain (type) && ! IirLimits::gain.contains (f.gain[i]))
+            return refusal ("gain", shortest (f.gain[i]) + " dB is outside " + rangeText (IirLimits::gain) + " dB.");
+    }
+    return std::nullopt;
 }
 
 //==============================================================================
@@ -367,7 +368,8 @@ juce::String ProjectFile::toText (const DesignDocument& design)
 
 MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text, const juce::String& path)
 {
-    if (nestsTooDeep (text, maximumNesting))
+    const JsonBounds bounds { maximumNesting, maximumKeys, maximumListLength, maximumValues, maximumTextLength };
+    if (! isWithinJsonBounds (text, bounds))
         return notValid();
 
     const auto root = juce::JSON::parse (text);
@@ -386,6 +388,9 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
 
     KeyReader reader { &root };
     visitProjectKeys (loaded, reader);
+    if (auto failure = checkSections (loaded.filterResponse, loaded.fs))
+        return failure;
+
     loaded.rebuildGrid();
 
     auto& in = loaded.inputData;

@@ -5,6 +5,7 @@
 
 #include "design/DesignDocument.h"
 #include "io/Failure.h"
+#include "io/MeasurementPoints.h"
 
 #include <juce_core/juce_core.h>
 
@@ -41,12 +42,26 @@ struct ProjectFile
     // The largest project file the reader takes, in bytes.
     static constexpr juce::int64 maximumFileSize = juce::int64 (512) << 20;
 
+    // What the reader takes before the text is parsed: deeper nesting of
+    // arrays and objects, more keys in all, a longer list or string, or more
+    // values in all are refused as "not a valid file" without parsing.
+    static constexpr int maximumNesting = 64;
+    static constexpr std::size_t maximumKeys = 256;
+    static constexpr std::size_t maximumListLength = maximumMeasurementPoints;
+    static constexpr std::size_t maximumValues = 16 * maximumListLength;
+    static constexpr std::size_t maximumTextLength = std::size_t (1) << 16;
+
+    // The writer writes only what the reader takes: its 14 lists at their
+    // longest (numbers of at most 24 characters and a separator), its two
+    // strings with every character escaped as \uXXXX, and the keys.
+    static constexpr std::size_t numberOfLists = 14;
+    static constexpr std::size_t longestWrittenText = numberOfLists * maximumListLength * (24 + 2)
+                                                      + 2 * 6 * maximumTextLength + 16384;
+    static_assert (longestWrittenText <= static_cast<std::size_t> (maximumFileSize));
+
     // Writes the design's project text to file, replacing its content only
     // once everything is written. Failures carry the title "Saving File".
     static MaybeFailure save (const DesignDocument& design, const juce::File& file);
-
-    // Deepest nesting of arrays and objects the reader accepts.
-    static constexpr int maximumNesting = 64;
 };
 
 } // namespace kelvo

@@ -3,6 +3,7 @@
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
+#include "io/ProjectFile.h"
 #include "io/TextLayout.h"
 #include "numeric/Operations.h"
 #include "numeric/Units.h"
@@ -47,6 +48,9 @@ MaybeFailure readCurve (const juce::File& file, Matrix& frequencies, Matrix& val
 
     const auto& bytes = content.value();
     auto curve = parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+    if (const auto count = curve.frequencies.size(); count > ProjectFile::maximumListLength)
+        return Failure { csvTitle, "The curve has " + juce::String (count) + " points; a project holds at most "
+                                       + juce::String (ProjectFile::maximumListLength) + "." };
     frequencies = std::move (curve.frequencies);
     values = std::move (curve.values);
     return std::nullopt;

@@ -46,6 +46,31 @@ std::string_view iirSectionTypeName (int type)
     return choiceText (IirType::choices, type);
 }
 
+bool iirTypeExists (int type)
+{
+    return ! iirSectionTypeName (type).empty();
+}
+
+bool iirTypeUsesQ (int type)
+{
+    return iirTypeExists (type) && type != IirType::lowPass1 && type != IirType::highPass1;
+}
+
+bool iirTypeUsesGain (int type)
+{
+    return type == IirType::peakingEq || type == IirType::lowShelf || type == IirType::highShelf;
+}
+
+ValueRange iirQRange (int type)
+{
+    return type == IirType::lowShelf || type == IirType::highShelf ? IirLimits::slope : IirLimits::q;
+}
+
+bool isIirFrequencyInRange (double freq, double fs)
+{
+    return freq > 0.0 && freq < fs / 2.0;
+}
+
 void lowPass1 (Matrix& b, Matrix& a, double freq, double fs)
 {
     const double x = firstOrderPole (freq, fs);

@@ -49,6 +49,38 @@ struct IirSection
     bool operator== (const IirSection&) const = default;
 };
 
+// The values a section may hold, as the filter definition dialog takes them
+// and the project reader accepts them: the frequency above 0 Hz and below half
+// the sample rate; the Q of the second-order sections and the PEQ, the shelves'
+// slope S and the gain of the PEQ and the shelves within the ranges below.
+// A value a section type does not use is not bounded.
+struct ValueRange
+{
+    double minimum, maximum;
+
+    // False for NaN.
+    constexpr bool contains (double v) const { return v >= minimum && v <= maximum; }
+    constexpr double clamp (double v) const { return v < minimum ? minimum : (v > maximum ? maximum : v); }
+};
+
+namespace IirLimits
+{
+    inline constexpr ValueRange q { 0.1, 100.0 };
+    inline constexpr ValueRange slope { 0.1, 1.0 }; // beyond 1 the shelf formula fails for large gains
+    inline constexpr ValueRange gain { -60.0, 60.0 }; // dB
+} // namespace IirLimits
+
+bool iirTypeExists (int type);
+bool iirTypeUsesQ (int type);    // Q or slope
+bool iirTypeUsesGain (int type);
+
+// The range of the Q/S value of a section type: the slope's for the shelves,
+// the Q's for the others.
+ValueRange iirQRange (int type);
+
+// 0 < freq < fs / 2; false for NaN.
+bool isIirFrequencyInRange (double freq, double fs);
+
 // The combo box text of a section type ("Low Pass 1st Order", ..., "Allpass");
 // empty for an ID that names no section type.
 std::string_view iirSectionTypeName (int type);

@@ -25,7 +25,7 @@ protected:
     std::unique_ptr<FilterComponent> dialog;
     FilterResponse& filter = doc.filterResponse;
 
-    void open() { dialog = std::make_unique<FilterComponent> (&filter); }
+    void open (double fs = 48000.0) { dialog = std::make_unique<FilterComponent> (&filter, fs); }
 
     void storeUserValues (std::vector<double> fi, std::vector<double> mag, std::vector<double> phi)
     {
@@ -195,8 +195,60 @@ TEST_P (CellText, IsStoredAsItsNumberInBothTables)
 
 INSTANTIATE_TEST_SUITE_P (FilterDialog, CellText,
                           ::testing::Values (CellEdit { "abc", 0.0 }, CellEdit { "", 0.0 },
-                                             CellEdit { "-3.5", -3.5 }, CellEdit { "1e3", 1000.0 },
+                                             CellEdit { "-3.5", -3.5 }, CellEdit { "1e1", 10.0 },
                                              CellEdit { "12 dB", 12.0 }));
+
+// A section value outside the range the project reader takes is not taken:
+// the cell shows the value it had, and the document keeps it.
+TEST_F (FilterDialog, SectionValuesStayWithinTheReadersRanges)
+{
+    const struct
+    {
+        int column;
+        const char* text;
+        double stored;
+    } cases[] = {
+        { IirTableComponent::freqColumn, "22050", 1000.0 },   // half of 44100 Hz
+        { IirTableComponent::freqColumn, "0", 1000.0 },
+        { IirTableComponent::freqColumn, "abc", 1000.0 },
+        { IirTableComponent::freqColumn, "22049.5", 22049.5 },
+        { IirTableComponent::qColumn, "0.05", 0.707 },
+        { IirTableComponent::qColumn, "150", 0.707 },
+        { IirTableComponent::qColumn, "100", 100.0 },
+        { IirTableComponent::gainColumn, "60.5", 0.0 },
+        { IirTableComponent::gainColumn, "-1e3", 0.0 },
+        { IirTableComponent::gainColumn, "-60", -60.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        filter.numIIRs = 0;
+        open (44100.0);
+        dialog->buttonClicked (dialog->textButtonAddIir.get());
+        typeInto (*dialog->iirTable, c.column, 0, c.text);
+
+        const auto& row = dialog->iirTable->rows[0];
+        const double stored = c.column == IirTableComponent::freqColumn ? row.freq
+                              : c.column == IirTableComponent::qColumn  ? row.q
+                                                                        : row.gain;
+        EXPECT_EQ (stored, c.stored) << c.text;
+        const auto& kept = c.column == IirTableComponent::freqColumn ? filter.freq
+                           : c.column == IirTableComponent::qColumn  ? filter.q
+                                                                     : filter.gain;
+        EXPECT_EQ (valuesOf (kept), std::vector<double> { c.stored }) << c.text;
+        if (juce::String (c.text).getDoubleValue() == c.stored)
+            continue; // taken: the cell keeps the text as typed
+        auto* cell = dynamic_cast<juce::Label*> (dialog->iirTable->table->getCellComponent (c.column, 0));
+        ASSERT_NE (cell, nullptr);
+        EXPECT_EQ (cell->getText(), dialog->iirTable->getText (c.column, 0)) << c.text;
+    }
+
+    // A shelf's slope S is at most 1: choosing a shelf brings a larger Q down.
+    typeInto (*dialog->iirTable, IirTableComponent::qColumn, 0, "8");
+    typeComboAt (0).setSelectedId (IirType::lowShelf, juce::sendNotificationSync);
+    EXPECT_EQ (dialog->iirTable->rows[0].q, 1.0);
+    EXPECT_EQ (valuesOf (filter.q), std::vector<double> { 1.0 });
+}
 
 TEST_F (FilterDialog, AnEditedFrequencyKeepsItsRowButReachesTheDocumentSorted)
 {
@@ -289,7 +341,7 @@ TEST_F (FilterDialog, CancelEndsWithZeroAndKeepsTheEditsOkEndsWithOne)
         return requestedDialogResult (content);
     };
 
-    const int result = modal().runDialog ({ "Filter Response", std::make_unique<FilterComponent> (&filter), juce::Colours::white });
+    const int result = modal().runDialog ({ "Filter Response", std::make_unique<FilterComponent> (&filter, 48000.0), juce::Colours::white });
 
     EXPECT_EQ (result, 0);
     EXPECT_EQ (filter.numUserValues, 1);

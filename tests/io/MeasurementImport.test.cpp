@@ -154,6 +154,36 @@ TEST (MeasurementImport, RefusedFilesLeaveTheDesignAsItWas)
     }
 }
 
+// Lines "f 0 0" of count frequencies from 0 Hz rising by 0.01 Hz: below
+// fs / 2, so the import pads two points above it.
+std::string linesFromZero (std::size_t count)
+{
+    std::string text;
+    text.reserve (count * 16);
+    for (std::size_t i = 0; i < count; ++i)
+        text += std::to_string (i) + "e-2 0 0\n";
+    return text;
+}
+
+// The project holds a measurement of maximumMeasurementPoints at most, the
+// padding included; an import of more is refused saying the limit. (The
+// project of the largest measurement opens: ProjectFile's tests.)
+TEST (MeasurementImport, AMeasurementLargerThanAProjectHoldsIsRefused)
+{
+    MeasurementSource source;
+    const auto text = linesFromZero (maximumMeasurementPoints - 1);
+    source.text.append (text.data(), text.size());
+
+    DesignDocument design;
+    design.inputData.fileName = "/earlier/measurement.frd";
+    const DesignDocument before = design;
+    const auto failure = importMeasurement (design, "/m.txt", source, ImportSettings::forMeasurement());
+    ASSERT_TRUE (failure.has_value());
+    EXPECT_EQ (failure->title, "Importing File");
+    EXPECT_EQ (failure->text, "The measurement has 1200001 points; a project holds at most 1200000.");
+    test::expectSameSettings (design, before);
+}
+
 // Imports a shared measurement with the dialog's defaults, designs a flat,
 // zero-phase correction and checks the filter.
 Matrix designFrom (const char* measurement, bool minimumPhase)

@@ -4,6 +4,7 @@
 #include "io/CoefficientFile.h"
 #include "io/MeasurementImport.h"
 #include "io/ResampleMeasurement.h"
+#include "numeric/Operations.h"
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,167 @@ TEST (ProjectFile, FuzzedInputsAreRefusedSafely)
         ASSERT_TRUE (failure.has_value());
         EXPECT_EQ (failure->text, "This is not a valid file.");
     }
+}
+
+// Hostile texts, generated at the size they were found at: each is refused as
+// not valid, before JUCE's parser builds it (it would overflow the stack, take
+// time growing with the square of the keys, or memory growing with the text).
+juce::String repeated (const juce::String& piece, int times)
+{
+    return juce::String::repeatedString (piece, times);
+}
+
+// A valid project whose root also holds the given text after a comma.
+juce::String projectWith (const juce::String& more)
+{
+    return "{ \"Kelvo Version\": \"1.0.0\", \"fs\": 48000, \"NFFT\": 4096, " + more + " }";
+}
+
+// Unknown keys "k0", "k1", ... with the value 0, separated by commas.
+juce::String unknownKeys (int count)
+{
+    std::string keys;
+    for (int i = 0; i < count; ++i)
+        keys += (i > 0 ? ", \"k" : "\"k") + std::to_string (i) + "\": 0";
+    return juce::String (keys);
+}
+
+TEST (ProjectFile, HostileTextsAreRefusedBeforeParsing)
+{
+    const std::pair<juce::String, const char*> cases[] = {
+        // The parser reads "-]" as a number: the "]" closes nothing, and every
+        // "[-]," nests one level deeper.
+        { projectWith ("\"x\": " + repeated ("[-],", 200000) + "0"), "minus and bracket, nested 200000 deep" },
+        { projectWith ("\"x\": [-]"), "a minus without a digit" },
+        { projectWith ("\"x\": [- ]"), "a minus before a blank" },
+        { projectWith ("\"x\": -\"1\""), "a minus before a string" },
+        { projectWith (unknownKeys (160000)), "160000 keys in one object" },
+        { projectWith ("\"x\": [" + repeated ("{ \"a\": 0 }, ", 300) + "0]"), "300 objects of one key" },
+        { projectWith ("\"x\": [" + repeated ("0, ", 2000000) + "0]"), "a list of 2000001 numbers" },
+        { projectWith ("\"x\": [" + repeated ("[" + repeated ("0,", 999999) + "0], ", 20) + "0]"),
+          "20 lists of a million numbers in a list" },
+        { projectWith ("\"x\": \"" + repeated ("a", 70000) + "\""), "a string of 70000 characters" },
+        { projectWith ("\"" + repeated ("k", 70000) + "\": 0"), "a key of 70000 characters" },
+        { projectWith ("\"x\": " + repeated ("[", 65) + repeated ("]", 65)), "nested 66 deep" },
+        { projectWith ("\"x\": \"\\u0000\""), "an escaped character 0" },
+        { projectWith ("\"x\": 1e"), "an exponent without digits" },
+    };
+
+    for (const auto& [text, what] : cases)
+    {
+        DesignDocument design = elaborateDesign();
+        const DesignDocument before = design;
+        const auto failure = ProjectFile::read (design, text, "/p.firProj");
+        ASSERT_TRUE (failure.has_value()) << what;
+        EXPECT_EQ (failure->text, "This is not a valid file.") << what;
+        test::expectSameSettings (design, before);
+    }
+}
+
+// What a project may hold beyond its own keys: a few unknown keys, short
+// nesting, the JSON forms JUCE's parser reads.
+TEST (ProjectFile, TextsWithinTheBoundsLoad)
+{
+    const std::pair<juce::String, const char*> cases[] = {
+        { projectWith (unknownKeys (200)), "200 unknown keys" },
+        { projectWith ("\"x\": " + repeated ("[", 63) + repeated ("]", 63)), "nested 64 deep" },
+        { projectWith ("\"x\": [- 1, -2.5e-3, 1E+2, 0.5, true, false, null, 'q', \"\\u00e9\\\"\", ]"), "every kind of value" },
+        { projectWith ("\"x\": { \"y\": [[], {}], }"), "empty lists and objects, a comma before the end" },
+        { projectWith ("\"x\": \"" + repeated ("a", 65536) + "\""), "a string of 65536 characters" },
+    };
+
+    for (const auto& [text, what] : cases)
+    {
+        DesignDocument design;
+        EXPECT_FALSE (ProjectFile::read (design, text, "/p.firProj").has_value()) << what;
+    }
+}
+
+juce::String projectWithSection (const juce::String& type, const juce::String& freq, const juce::String& q,
+                                 const juce::String& gain, const juce::String& fs = "48000")
+{
+    return project (", \"fs\": " + fs + ", \"NFFT\": 4096", {}, {},
+                    "\"filterType\": 2, \"numIIRs\": 2, \"type\": [6, " + type + "], \"freq\": [100, " + freq
+                        + "], \"q\": [1, " + q + "], \"gain\": [3, " + gain + "]");
+}
+
+// Section values the filter definition dialog does not take are refused,
+// naming the section and the key; values a type does not use are not looked at.
+TEST (ProjectFile, SectionValuesOutsideTheDialogsRangesAreRefused)
+{
+    struct Case
+    {
+        juce::String text;
+        const char* refusal; // nullptr: loads
+    };
+    const Case cases[] = {
+        { projectWithSection ("6", "1000", "0.7", "-12"), nullptr },
+        { projectWithSection ("6", "1000", "100", "60"), nullptr },
+        { projectWithSection ("7", "100", "1", "-60"), nullptr },
+        { projectWithSection ("1", "23999.99", "0", "1e300"), nullptr },
+        { projectWithSection ("6", "1000", "1", "60.5"), "IIR section 2, \"gain\": 60.5 dB is outside -60 to 60 dB." },
+        { projectWithSection ("8", "1000", "1", "-200"), "IIR section 2, \"gain\": -200 dB is outside -60 to 60 dB." },
+        { projectWithSection ("5", "1000", "1", "0"), "IIR section 2, \"type\": 5 names no section type." },
+        { projectWithSection ("10", "1000", "1", "0"), "IIR section 2, \"type\": 10 names no section type." },
+        { projectWithSection ("0", "1000", "1", "0"), "IIR section 2, \"type\": 0 names no section type." },
+        { projectWithSection ("4", "24000", "0.7", "0"),
+          "IIR section 2, \"freq\": 24000 Hz is not above 0 Hz and below half the sample rate (24000 Hz)." },
+        { projectWithSection ("3", "0", "0.7", "0"),
+          "IIR section 2, \"freq\": 0 Hz is not above 0 Hz and below half the sample rate (24000 Hz)." },
+        { projectWithSection ("2", "1000", "0", "0"), "IIR section 2, \"q\": 0 is outside 0.1 to 100." },
+        { projectWithSection ("9", "1000", "150", "0"), "IIR section 2, \"q\": 150 is outside 0.1 to 100." },
+        { projectWithSection ("7", "1000", "2", "6"), "IIR section 2, \"q\": 2 is outside 0.1 to 1." },
+        { projectWithSection ("6", "\"nan\"", "1", "0"),
+          "IIR section 2, \"freq\": nan Hz is not above 0 Hz and below half the sample rate (24000 Hz)." },
+    };
+
+    for (const auto& [text, refusal] : cases)
+    {
+        DesignDocument design = elaborateDesign();
+        const DesignDocument before = design;
+        const auto failure = ProjectFile::read (design, text, "/p.firProj");
+        if (refusal == nullptr)
+        {
+            EXPECT_FALSE (failure.has_value()) << text;
+            continue;
+        }
+        ASSERT_TRUE (failure.has_value()) << refusal;
+        EXPECT_EQ (failure->title, "Opening File");
+        EXPECT_EQ (failure->text, refusal);
+        test::expectSameSettings (design, before);
+    }
+}
+
+// The largest measurement an import makes, its numbers as long as the writer
+// writes them, saves into a project that opens with every point: the reader's
+// bounds hold what the writer writes.
+TEST (ProjectFile, AProjectOfTheLargestMeasurementOpens)
+{
+    const auto n = maximumMeasurementPoints;
+    DesignDocument design;
+    auto& in = design.inputData;
+    in.fileName = "/m.txt";
+    in.fi = zeros (1, n);
+    in.mag_i = zeros (1, n);
+    in.phi_i = zeros (1, n);
+    for (std::size_t i = 0; i < n; ++i)
+    {
+        in.fi[i] = static_cast<double> (i) * (24000.0 / static_cast<double> (n - 1));
+        in.mag_i[i] = 1.2345678901234567e-100 * (1.0 + static_cast<double> (i) * 0x1p-40);
+        in.phi_i[i] = -in.mag_i[i];
+    }
+
+    ScratchFolder scratch;
+    const auto file = scratch.file ("largest.firProj");
+    ASSERT_FALSE (ProjectFile::save (design, file).has_value());
+    EXPECT_LE (file.getSize(), static_cast<juce::int64> (3 * n * (24 + 2) + 16384));
+
+    DesignDocument loaded;
+    const auto failure = ProjectFile::load (loaded, file);
+    ASSERT_FALSE (failure.has_value()) << failure->text;
+    EXPECT_TRUE (test::sameBits (loaded.inputData.fi, in.fi));
+    EXPECT_TRUE (test::sameBits (loaded.inputData.mag_i, in.mag_i));
+    EXPECT_TRUE (test::sameBits (loaded.inputData.phi_i, in.phi_i));
 }
 
 TEST (ProjectFile, MissingFilesAndFoldersDoNotExist)

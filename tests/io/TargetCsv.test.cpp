@@ -1,5 +1,7 @@
 #include "io/TargetCsv.h"
 
+#include "io/ProjectFile.h"
+
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,26 @@ TEST (TargetCsv, RefusedFilesStoreNothing)
         EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 5, 6 }));
         EXPECT_EQ (target.userDefinedPhi, (Matrix { 7, 8 }));
     }
+}
+
+// A curve holds as many points as a project's list at most; a longer one is
+// refused saying the limit, and nothing is stored.
+TEST (TargetCsv, ACurveLongerThanAProjectHoldsIsRefused)
+{
+    std::string text;
+    for (std::size_t i = 0; i <= ProjectFile::maximumListLength; ++i)
+        text += std::to_string (i + 1) + ",0,0\n";
+    ScratchFolder scratch;
+    const auto file = scratch.write ("long.csv", text);
+
+    TargetResponse target;
+    target.userDefinedMagFreq = Matrix { 1, 2 };
+    // Both readers share the check; the magnitude's is tried.
+    const auto failure = readTargetMagnitudeCsv (target, file, ",", 2);
+    ASSERT_TRUE (failure.has_value());
+    EXPECT_EQ (failure->title, "Importing CSV File");
+    EXPECT_EQ (failure->text, "The curve has 1200001 points; a project holds at most 1200000.");
+    EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 1, 2 }));
 }
 
 } // namespace
