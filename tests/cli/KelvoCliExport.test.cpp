@@ -194,19 +194,26 @@ TEST_F (KelvoCliExport, ARateThatIsRefusedLeavesEveryRateUnwritten)
     EXPECT_TRUE (scratch.fileNames().isEmpty());
 }
 
-// Ten +200 dB sections give coefficients beyond the range of floats: the
-// 32-bit float formats refuse them and write nothing; 64-bit floats, and the
-// filter normalised, are written.
+// Forty +60 dB sections (the largest gain a section may have) give
+// coefficients beyond the range of floats: the 32-bit float formats refuse
+// them and write nothing; 64-bit floats, and the filter normalised, are
+// written.
 TEST_F (KelvoCliExport, ADesignBeyondTheRangeOfFloatsIsRefusedInTheFloatFormats)
 {
     auto root = juce::JSON::parse (exampleProject.loadFileAsString());
     auto* filter = root["FilterResponse"].getDynamicObject();
-    const auto tenTimes = [] (const juce::var& v) { return juce::Array<juce::var> { v, v, v, v, v, v, v, v, v, v }; };
-    filter->setProperty ("numIIRs", 10);
-    filter->setProperty ("type", tenTimes (6)); // peaking
-    filter->setProperty ("gain", tenTimes (200.0));
-    filter->setProperty ("freq", tenTimes (1000.0));
-    filter->setProperty ("q", tenTimes (1.0));
+    constexpr int sections = 40;
+    const auto repeated = [] (const juce::var& v)
+    {
+        juce::Array<juce::var> values;
+        values.insertMultiple (0, v, sections);
+        return values;
+    };
+    filter->setProperty ("numIIRs", sections);
+    filter->setProperty ("type", repeated (6)); // peaking
+    filter->setProperty ("gain", repeated (60.0));
+    filter->setProperty ("freq", repeated (1000.0));
+    filter->setProperty ("q", repeated (1.0));
     scratch.write ("loud.firProj", juce::JSON::toString (root));
 
     for (const char* name : { "filter.wav", "filter.f32" })
