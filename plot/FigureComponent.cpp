@@ -771,7 +771,8 @@ void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p
         g.setColour (p.textColour);
         const auto L = p.wp * p.left.xFraction (v) * zoomX + l - 50.0 + panX;
 
-        if (L >= W - l - r - 9.5)
+        // Only the labels of ticks in view, give or take half a pixel.
+        if (L >= W - l - r - 9.5 || L + 50.0 < l - 0.5 || L + 50.0 > l + p.wp + 0.5)
             continue;
 
         const auto label = horizontalTickText (v, decimals);

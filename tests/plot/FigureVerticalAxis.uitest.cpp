@@ -134,6 +134,12 @@ TEST_P (FigureVerticalZoom, StepsFollowTheSpanInView)
     const auto rightColumn = static_cast<int> (f.marginLeft + f.plotAreaWidth());
     EXPECT_EQ (test::countNear (image, { rightColumn, 0, 32, topMargin }, textColour, 100), 0)
         << c.name << ": a right label above the plot";
+
+    // Nor a horizontal label left of the plot area, below the left axis's
+    // labels: unzoomed, the first label is centred on the left edge.
+    const auto belowPlot = static_cast<int> (f.marginTop + f.plotAreaHeight()) + 6;
+    EXPECT_EQ (test::countNear (image, { 0, belowPlot, static_cast<int> (f.marginLeft) - 9, 7 }, textColour, 100), 0)
+        << c.name << ": a horizontal label left of the plot";
 }
 
 INSTANTIATE_TEST_SUITE_P (
