@@ -61,6 +61,24 @@ void appendStepsWithin (juce::Array<double>& values, double start, double span, 
         values.add (start + i * step);
 }
 
+// Appends the multiples of step that lie within view (give or take a
+// rounding error).
+void appendMultiplesWithin (juce::Array<double>& values, double step, juce::Range<double> view)
+{
+    if (! (step > 0.0) || ! std::isfinite (step) || ! std::isfinite (view.getStart()) || ! std::isfinite (view.getEnd()))
+        return;
+
+    constexpr double slack = 1.0e-9;
+    const auto first = std::ceil (view.getStart() / step - slack);
+    const auto last = std::floor (view.getEnd() / step + slack);
+
+    if (! std::isfinite (first) || ! std::isfinite (last) || last - first > maxIntervals)
+        return;
+
+    for (auto i = first; i <= last; ++i)
+        values.add (i * step + 0.0);  // + 0.0: no label "-0"
+}
+
 // Calls f (k, 10^k) for every integer k from floor(log10 lo) while k < ceil(log10 hi),
 // the power computed in single precision.
 template <typename F>
@@ -86,17 +104,41 @@ juce::String withoutDecimals (double v)
     return juce::String (v, 0);
 }
 
-juce::String withTwoDecimals (double v)
+// The text of a vertical tick label with the given decimals, fixed or with
+// trailing zeros left out; beyond four decimals as a multiple of a power of
+// ten ("5e-5").
+juce::String verticalTickText (double v, int decimals, bool trimZeros)
 {
-    return juce::String (v, 2);
+    if (decimals > 4)
+    {
+        const auto multiple = std::llround (v * std::pow (10.0, decimals));
+        return multiple == 0 ? juce::String ("0") : juce::String (multiple) + "e-" + juce::String (decimals);
+    }
+
+    if (decimals <= 0)
+        return juce::String (std::llround (v));
+
+    auto text = juce::String (v, decimals);
+
+    if (trimZeros)
+        text = text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+
+    return text == "-0" ? juce::String ("0") : text;
 }
 
 // The height of the font of every text of the figure.
 constexpr float tickFontHeight = 12.0f;
 
-// Neighbouring horizontal tick labels keep at least this many pixels between
-// their texts.
+// Neighbouring tick labels keep at least this many pixels between their
+// texts, and the horizontal ones as much from the right axis's labels.
 constexpr double tickLabelGap = 2.0;
+
+// The right axis's labels show this many decimals at least while its limits
+// lie within +-100, none beyond.
+int baseDecimals (double y2Max)
+{
+    return std::abs (y2Max) < 100.0 ? 2 : 0;
+}
 
 // The text of a horizontal tick label with the decimals of its step.
 juce::String horizontalTickText (double v, int decimals)
@@ -245,9 +287,8 @@ FigureComponent::~FigureComponent()
 
 void FigureComponent::resized()
 {
-    // The steps that follow the view depend on the plot area's width.
-    if (xStepsFollowView)
-        viewChanged();
+    // The steps that follow the view depend on the plot area's size.
+    viewChanged();
 }
 
 void FigureComponent::plot (const Matrix& x, const Matrix& y, juce::Colour colour)
@@ -372,15 +413,13 @@ void FigureComponent::updateTicks()
     if (yTickStep == 0.0)
         return;
 
-    appendSteps (yTickValues, yMin, yMax - yMin, yTickStep);
+    leftStepInUse = chooseYTickStep (yMin, yMax, std::abs (yTickStep) / zoomY);
+    appendMultiplesWithin (yTickValues, leftStepInUse, visibleYRange (yMin, yMax));
 
     if (hasRightAxis)
     {
-        // As many intervals as the left axis, so the right ticks line up with the left ones.
-        const auto rightStep = (y2Max - y2Min) / ((yMax - yMin) / yTickStep);
-
-        if (std::isfinite (rightStep))
-            appendSteps (y2TickValues, y2Min, y2Max - y2Min, rightStep);
+        rightStepInUse = chooseY2TickStep();
+        appendMultiplesWithin (y2TickValues, rightStepInUse, visibleYRange (y2Min, y2Max));
     }
 }
 
@@ -414,7 +453,15 @@ void FigureComponent::updateGrid()
         return;
     }
 
-    appendSteps (yGridValues, yMin, yMax - yMin, yGridStep);
+    if (yTickStep == 0.0)
+    {
+        appendSteps (yGridValues, yMin, yMax - yMin, yGridStep);
+        return;
+    }
+
+    // The grid keeps its ratio to the ticks.
+    leftStepInUse = chooseYTickStep (yMin, yMax, std::abs (yTickStep) / zoomY);
+    appendMultiplesWithin (yGridValues, std::abs (yGridStep * (leftStepInUse / yTickStep)), visibleYRange (yMin, yMax));
 }
 
 double FigureComponent::plotAreaWidth() const noexcept
@@ -437,6 +484,56 @@ juce::Range<double> FigureComponent::visibleXRange() const
         return { xMin, xMax };
 
     return { xMin + from * (xMax - xMin), xMin + to * (xMax - xMin) };
+}
+
+juce::Range<double> FigureComponent::visibleYRange (double lo, double hi) const
+{
+    // Fractions of the zoomed data extent at the top and the bottom edge,
+    // counted from the top as the curves are mapped.
+    const auto extent = plotAreaHeight() * zoomY;
+    const auto top = -panY / extent, bottom = (plotAreaHeight() - panY) / extent;
+
+    if (! (extent > 0.0) || ! (hi > lo) || ! std::isfinite (top) || ! std::isfinite (bottom))
+        return { std::min (lo, hi), std::max (lo, hi) };
+
+    return { std::max (lo, hi - bottom * (hi - lo)), std::min (hi, hi - top * (hi - lo)) };
+}
+
+double FigureComponent::chooseYTickStep (double lo, double hi, double finest) const
+{
+    const auto inView = visibleYRange (lo, hi);
+    TickSpan span;
+    span.lo = inView.getStart();
+    span.hi = inView.getEnd();
+    span.pixelsPerUnit = plotAreaHeight() * zoomY / (hi - lo);
+
+    // Labels stacked above each other need a line of the font each.
+    const auto height = [] (double, int) { return static_cast<double> (tickFontHeight); };
+    return readableTickStep (span, finest, height, tickLabelGap);
+}
+
+double FigureComponent::chooseY2TickStep() const
+{
+    if (! (yMax > yMin) || ! (y2Max > y2Min))
+        return 0.0;
+
+    // The step level with the left ticks, where its labels can show it.
+    const auto level = leftStepInUse * (y2Max - y2Min) / (yMax - yMin);
+
+    if (! std::isfinite (level) || ! (level > 0.0))
+        return 0.0;
+
+    const auto decimals = baseDecimals (y2Max);
+
+    if (exactDecimals (level, decimals) <= decimals)
+        return level;
+
+    return chooseYTickStep (y2Min, y2Max, std::max (level, std::pow (10.0, -decimals)));
+}
+
+int FigureComponent::y2LabelDecimals() const
+{
+    return std::max (baseDecimals (y2Max), tickDecimals (rightStepInUse));
 }
 
 double FigureComponent::chooseXTickStep() const
@@ -664,6 +761,7 @@ void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p
     // between labels is left out, so that labels never run together.
     const auto decimals = xStepsFollowView && xScale == linear ? tickDecimals (tickStepInUse) : 0;
     auto lastRight = -std::numeric_limits<double>::infinity();
+    const auto rightEdge = rightLabelsLeftEdge (g, p) - tickLabelGap;
 
     for (auto v : xTickValues)
     {
@@ -673,13 +771,14 @@ void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p
         g.setColour (p.textColour);
         const auto L = p.wp * p.left.xFraction (v) * zoomX + l - 50.0 + panX;
 
-        if (L >= W - l - r - 9.5)
+        // Only the labels of ticks in view, give or take half a pixel.
+        if (L >= W - l - r - 9.5 || L + 50.0 < l - 0.5 || L + 50.0 > l + p.wp + 0.5)
             continue;
 
         const auto label = horizontalTickText (v, decimals);
         const auto halfWidth = text.width (g.getCurrentFont(), label) / 2.0;
 
-        if (L + 50.0 - halfWidth < lastRight + tickLabelGap)
+        if (L + 50.0 - halfWidth < lastRight + tickLabelGap || L + 50.0 + halfWidth > rightEdge)
             continue;
 
         lastRight = L + 50.0 + halfWidth;
@@ -687,34 +786,66 @@ void FigureComponent::paintTickLabels (juce::Graphics& g, const PaintGeometry& p
                    juce::Justification::centredTop);
     }
 
-    paintVerticalTickLabels (g, p, yTickValues, yMin, yMax, p.left, 0, static_cast<int> (l - 3.0), withoutDecimals);
+    const auto leftDecimals = tickDecimals (leftStepInUse);
+    paintVerticalTickLabels (g, p, yTickValues, p.left, 0, static_cast<int> (l - 3.0),
+                             [leftDecimals] (double v) { return verticalTickText (v, leftDecimals, true); });
 
-    if (xScale != logarithmic || ! hasRightAxis)
+    if (! showsRightLabels())
         return;
 
-    const bool twoDecimals = std::abs (y2Max) < 100.0;
-    paintVerticalTickLabels (g, p, y2TickValues, y2Min, y2Max, p.right, static_cast<int> (p.wp + l), 30,
-                             twoDecimals ? withTwoDecimals : withoutDecimals);
+    const auto rightDecimals = y2LabelDecimals();
+    paintVerticalTickLabels (g, p, y2TickValues, p.right, static_cast<int> (p.wp + l), rightLabelWidth,
+                             [rightDecimals] (double v) { return verticalTickText (v, rightDecimals, false); });
+}
+
+double FigureComponent::verticalPosition (const PaintGeometry& p, const CurveMapping& mapping, double v) const
+{
+    const auto labelAreaHeight = std::trunc (p.H - p.t - p.b);
+    return labelAreaHeight * mapping.yFraction (v) * zoomY + p.t + panY;
 }
 
 void FigureComponent::paintVerticalTickLabels (juce::Graphics& g, const PaintGeometry& p,
-                                               const juce::Array<double>& values, double lo, double hi,
-                                               const CurveMapping& mapping, int x, int width,
-                                               juce::String (*format) (double))
+                                               const juce::Array<double>& values, const CurveMapping& mapping,
+                                               int x, int width, const std::function<juce::String (double)>& format)
 {
-    const auto labelAreaHeight = std::trunc (p.H - p.t - p.b);
-
     for (auto v : values)
     {
-        if (v < lo || v > hi)
+        // Only the labels of ticks in view, give or take half a pixel.
+        const auto Y = verticalPosition (p, mapping, v);
+
+        if (! (Y >= p.t - 0.5 && Y < p.H - p.b + 0.5))
             continue;
 
         g.setColour (p.textColour);
-        const auto T = labelAreaHeight * mapping.yFraction (v) * zoomY + p.t - 10.0 + panY;
-
-        if (T < p.H - p.b - 9.5)
-            paintCache->text.draw (g, format (v), { x, static_cast<int> (T), width, 20 }, juce::Justification::centredRight);
+        paintCache->text.draw (g, format (v), { x, static_cast<int> (Y - 10.0), width, 20 },
+                               juce::Justification::centredRight);
     }
+}
+
+double FigureComponent::rightLabelsLeftEdge (juce::Graphics& g, const PaintGeometry& p)
+{
+    auto edge = p.W;
+
+    if (! showsRightLabels())
+        return edge;
+
+    // A label's glyphs reach half the font's height below its tick; the
+    // horizontal labels' row starts 2 pixels below the plot area.
+    const auto decimals = y2LabelDecimals();
+    const auto rowTop = p.H - p.b + 2.0;
+
+    for (auto v : y2TickValues)
+    {
+        const auto Y = verticalPosition (p, p.right, v);
+
+        if (! (Y >= p.t - 0.5 && Y < p.H - p.b + 0.5) || Y + tickFontHeight / 2.0 <= rowTop)
+            continue;
+
+        const auto width = paintCache->text.width (g.getCurrentFont(), verticalTickText (v, decimals, false));
+        edge = std::min (edge, p.wp + p.l + rightLabelWidth - width);
+    }
+
+    return edge;
 }
 
 void FigureComponent::paintAxisLabels (juce::Graphics& g, const PaintGeometry& p)

@@ -133,6 +133,18 @@ public:
     // list was last computed.
     double xTickStepInUse() const noexcept { return tickStepInUse; }
 
+    // The vertical tick steps of the tick lists, chosen for the size and the
+    // view when the lists were last computed. The left axis takes the finest
+    // step of the series 1, 2, 5 x 10^k, not below yTickStep / zoomY, at
+    // which the labels in view stand apart (yTickStep wherever it fits), and
+    // the grid keeps yGridStep's ratio to it. The right axis takes the step
+    // that keeps its ticks level with the left ones, unless that step needs
+    // more decimals than its labels show; then the readable step of the
+    // series for its own span. The tick and grid lists hold the multiples of
+    // the steps in view.
+    double yTickStepInUse() const noexcept { return leftStepInUse; }
+    double y2TickStepInUse() const noexcept { return rightStepInUse; }
+
     // The cursor readout: visible while the mouse hovers over the plot area,
     // one line for the horizontal value and one per curve that covers it.
     struct ReadoutLine
@@ -209,6 +221,23 @@ private:
     // The horizontal values from the left to the right edge of the plot area.
     juce::Range<double> visibleXRange() const;
 
+    // The values of a vertical axis with limits lo .. hi from the bottom to
+    // the top edge of the plot area, within the limits.
+    juce::Range<double> visibleYRange (double lo, double hi) const;
+
+    // The readable step of a vertical axis with limits lo .. hi for the view,
+    // not below finest; the step of the right axis; the decimals of the
+    // right axis's labels.
+    double chooseYTickStep (double lo, double hi, double finest) const;
+    double chooseY2TickStep() const;
+    int y2LabelDecimals() const;
+    double leftStepInUse = 10.0, rightStepInUse = 0.0;
+
+    // The right axis's labels are drawn beside logarithmic plots only, in
+    // boxes this wide.
+    bool showsRightLabels() const noexcept { return xScale == logarithmic && hasRightAxis; }
+    static constexpr int rightLabelWidth = 30;
+
     // Painting: the plot-area image brought up to date, the tick labels, the
     // axis labels, then the image onto the component. The image is the grid
     // image (background, frame and grid) with the curves drawn over it.
@@ -220,11 +249,18 @@ private:
     void drawGrid (juce::Image& image, const PaintGeometry& p) const;
     void renderCurves (const PaintGeometry& p);
     void paintTickLabels (juce::Graphics& g, const PaintGeometry& p);
-    // The labels of one vertical axis's ticks within lo .. hi, right-aligned
-    // in boxes from x, width pixels wide, beside their ticks.
+    // The labels of one vertical axis's ticks in view, right-aligned in
+    // boxes from x, width pixels wide, beside their ticks.
     void paintVerticalTickLabels (juce::Graphics& g, const PaintGeometry& p, const juce::Array<double>& values,
-                                  double lo, double hi, const CurveMapping& mapping, int x, int width,
-                                  juce::String (*format) (double));
+                                  const CurveMapping& mapping, int x, int width,
+                                  const std::function<juce::String (double)>& format);
+
+    // The vertical position of value v of an axis in the component.
+    double verticalPosition (const PaintGeometry& p, const CurveMapping& mapping, double v) const;
+
+    // The leftmost pixel column of the right axis's labels that reach down
+    // into the row of the horizontal labels, or the component's width.
+    double rightLabelsLeftEdge (juce::Graphics& g, const PaintGeometry& p);
     void paintAxisLabels (juce::Graphics& g, const PaintGeometry& p);
 
     // Shows the values at a component position, or hides the readout when

@@ -137,11 +137,8 @@ void FigureComponent::viewChanged()
 {
     // Steps that follow the view change with the zoom and the size, and
     // their lists hold the values in view, which move with the pan.
-    if (xStepsFollowView)
-    {
-        updateTicks();
-        updateGrid();
-    }
+    updateTicks();
+    updateGrid();
 
     refreshReadout();
 }

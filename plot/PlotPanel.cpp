@@ -1,6 +1,7 @@
 #include "plot/PlotPanel.h"
 
 #include "design/DesignIds.h"
+#include "plot/AxisFit.h"
 #include "plot/FigureCurves.h"
 #include "uikit/ColourIds.h"
 
@@ -13,17 +14,65 @@ namespace
 constexpr double defaultFs = 48000.0;
 constexpr double defaultNfft = 4096.0;
 
+// The fixed vertical limits: levels of the measurement and the result, of
+// the filter, and the time plots' -1 .. 1 with their tick and grid steps.
+constexpr AxisLimits measurementLevels { 40.0, 120.0 };
+constexpr AxisLimits filterLevels { -60.0, 20.0 };
+constexpr double timeLimit = 1.0;
+constexpr double timeTickStep = 0.5, timeGridStep = 0.125;
+
+AxisLimits fixedLevels (int index) noexcept
+{
+    return index == 3 ? filterLevels : measurementLevels;
+}
+
 bool isTimeFigure (int index) noexcept
 {
     return index % 2 == 0;
 }
 
-void setFrequencyLimits (FigureComponent& figure, double fMax, double lo, double hi)
+void setFrequencyLimits (FigureComponent& figure, double fMax, AxisLimits levels)
 {
-    figure.axis (10.0, fMax, lo, hi);
+    figure.axis (10.0, fMax, levels.lo, levels.hi);
     figure.yyaxis ("Right");
     figure.axis (10.0, fMax, -1.0, 1.0);
     figure.yyaxis ("Left");
+}
+
+// Sets a frequency figure's level axis for its main curve (none when the
+// magnitudes are not shown).
+void fitLevelAxis (FigureComponent& figure, AxisLimits fixed, const std::optional<Matrix>& main)
+{
+    const auto limits = main ? levelAxisLimits (fixed, *main) : fixed;
+    figure.yyaxis ("Left");
+    figure.axis (figure.xMin, figure.xMax, limits.lo, limits.hi);
+}
+
+// Sets a time figure's level axis for its main curve; returns the limit. A
+// limit that follows the curve takes ticks no finer than a fifth of it (the
+// figure rounds the step up to 1, 2 or 5 x 10^k, so at least two ticks on
+// each side of 0), and grid lines a quarter of the ticks apart, as on the
+// fixed range.
+double fitTimeAxis (FigureComponent& figure, const Matrix& main)
+{
+    const auto limit = timeAxisLimit (timeLimit, main);
+    const auto fixed = limit == timeLimit;
+    figure.yTickStep = fixed ? timeTickStep : limit / 5.0;
+    figure.yGridStep = figure.yTickStep * (timeGridStep / timeTickStep);
+    figure.axis (figure.xMin, figure.xMax, -limit, limit);
+    return limit;
+}
+
+// A window drawn over an impulse response reaches the top of its axis.
+Matrix windowFor (const Matrix& window, double limit)
+{
+    auto scaled = window;
+
+    if (limit != timeLimit)
+        for (auto& v : scaled)
+            v *= limit / timeLimit;
+
+    return scaled;
 }
 
 // Adds a figure's curves in order: the first one replaces whatever the
@@ -87,11 +136,12 @@ struct CurveColours
 void plotInputImpulseResponse (FigureComponent& figure, const DesignDocument& design, const CurveColours& colours)
 {
     const auto& in = design.inputData;
+    const auto limit = fitTimeAxis (figure, in.shiftedImpulseResponse);
     Refill fig (figure, false);
     fig.add (design.timeAxis, in.shiftedImpulseResponse, colours.main);
 
     if (in.windowType != WindowType::none)
-        fig.add (design.timeAxis, in.window, colours.window);
+        fig.add (design.timeAxis, windowFor (in.window, limit), colours.window);
 }
 
 // Figure 2: the gated spectrum and the target over its range.
@@ -100,6 +150,7 @@ void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, F
 {
     const auto& frequency = design.frequencyGrid;
     const auto& range = design.targetResponse.rangeFrequencies;
+    fitLevelAxis (figure, measurementLevels, curves.inputMagnitude);
     Refill fig (figure, true);
 
     if (curves.inputPhase)
@@ -118,11 +169,12 @@ void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, F
 void plotFilterImpulseResponse (FigureComponent& figure, const DesignDocument& design, const CurveColours& colours)
 {
     const auto& filter = design.filterResponse;
+    const auto limit = fitTimeAxis (figure, filter.impulseResponse);
     Refill fig (figure, false);
     fig.add (design.timeAxis, filter.impulseResponse, colours.main);
 
     if (filter.windowType != WindowType::none)
-        fig.add (design.timeAxis, filter.window, colours.window);
+        fig.add (design.timeAxis, windowFor (filter.window, limit), colours.window);
 }
 
 // Figure 4: the filter's response before and after its window.
@@ -130,6 +182,7 @@ void plotFilterResponse (FigureComponent& figure, const DesignDocument& design, 
                          const CurveColours& colours)
 {
     const auto& frequency = design.frequencyGrid;
+    fitLevelAxis (figure, filterLevels, curves.filterMagnitude);
     Refill fig (figure, true);
 
     if (curves.filterPhase)
@@ -147,6 +200,7 @@ void plotFilterResponse (FigureComponent& figure, const DesignDocument& design, 
 // Figure 5: the corrected measurement in time, on its own time axis.
 void plotResultImpulseResponse (FigureComponent& figure, FigureCurves& curves, const CurveColours& colours)
 {
+    fitTimeAxis (figure, curves.result);
     Refill fig (figure, false);
     fig.add (curves.resultTime, std::move (curves.result), colours.main);
 }
@@ -155,6 +209,7 @@ void plotResultImpulseResponse (FigureComponent& figure, FigureCurves& curves, c
 void plotResultResponse (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
                          const CurveColours& colours)
 {
+    fitLevelAxis (figure, measurementLevels, curves.resultMagnitude);
     Refill fig (figure, true);
 
     if (curves.resultPhase)
@@ -179,22 +234,21 @@ void setUpFigure (FigureComponent& figure, int index)
         figure.updateTicks();
         figure.updateGrid();
         figure.xTickStep = 10.0;
-        figure.yTickStep = 0.5;
+        figure.yTickStep = timeTickStep;
         figure.xGridStep = 10.0;
-        figure.yGridStep = 0.125;
+        figure.yGridStep = timeGridStep;
         // 10 ms where the labels fit; long IRs and narrow plots get coarser steps.
         figure.xStepsFollowView = true;
-        figure.axis (0.0, index == 4 ? 2.0 * defaultTime : defaultTime, -1.0, 1.0);
+        figure.axis (0.0, index == 4 ? 2.0 * defaultTime : defaultTime, -timeLimit, timeLimit);
         figure.xlabel ("Time [ms]");
         figure.ylabel ("Level");
         return;
     }
 
     const auto fMax = index == 1 ? 24000.0 : 20000.0;
-    const auto lo = index == 3 ? -60.0 : 40.0;
-    const auto hi = index == 3 ? 20.0 : 120.0;
+    const auto levels = fixedLevels (index);
 
-    figure.axis (10.0, fMax, lo, hi);
+    figure.axis (10.0, fMax, levels.lo, levels.hi);
     figure.xlabel ("Frequency [Hz]");
     figure.ylabel ("Magnitude [dB]");
     figure.yyaxis ("Right");
@@ -207,12 +261,16 @@ void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft)
 {
     const auto T = static_cast<double> (nfft) / fs * 1000.0;
 
-    panel.getFigure (0).axis (0.0, T, -1.0, 1.0);
-    panel.getFigure (2).axis (0.0, T, -1.0, 1.0);
-    setFrequencyLimits (panel.getFigure (1), fs / 2.0, 40.0, 120.0);
-    setFrequencyLimits (panel.getFigure (3), fs / 2.0, -60.0, 20.0);
-    panel.getFigure (4).axis (0.0, 2.0 * T, -1.0, 1.0);
-    setFrequencyLimits (panel.getFigure (5), fs / 2.0, 40.0, 120.0);
+    for (int index : { 0, 2, 4 })
+    {
+        auto& figure = panel.getFigure (index);
+        figure.yTickStep = timeTickStep;
+        figure.yGridStep = timeGridStep;
+        figure.axis (0.0, index == 4 ? 2.0 * T : T, -timeLimit, timeLimit);
+    }
+
+    for (int index : { 1, 3, 5 })
+        setFrequencyLimits (panel.getFigure (index), fs / 2.0, fixedLevels (index));
 }
 
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,

@@ -21,11 +21,14 @@ struct PlotViewOptions
 // limits for the default design (fs 48000, nfft 4096) and labels.
 void setUpFigure (FigureComponent& figure, int index);
 
-// Sets the axis limits of the six figures from fs and nfft.
+// Sets the axis limits of the six figures from fs and nfft, the vertical ones
+// to their fixed ranges.
 void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft);
 
 // Refills the six figures from the design. With gridChanged the axis limits
-// first follow the design's fs and nfft; otherwise they stay as they are.
+// first follow the design's fs and nfft; otherwise the horizontal ones stay
+// as they are. The vertical limits keep their fixed ranges wherever the main
+// curves fit them, and follow the curves elsewhere (plot/AxisFit.h).
 // Curve colours are the panel's look and feel's colourIds::curve* colours,
 // read now.
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,

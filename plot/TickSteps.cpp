@@ -49,6 +49,17 @@ int tickDecimals (double step)
     return static_cast<int> (-std::floor (std::log10 (step) + slack));
 }
 
+int exactDecimals (double step, int most)
+{
+    auto scaled = std::abs (step);
+
+    for (int decimals = 0; decimals <= most; ++decimals, scaled *= 10.0)
+        if (std::abs (scaled - std::round (scaled)) <= slack * std::max (1.0, scaled) * 1000.0)
+            return decimals;
+
+    return most + 1;
+}
+
 double readableTickStep (const TickSpan& span, double finest, const LabelWidth& labelWidth, double gap)
 {
     if (! usable (finest) || ! usable (span.pixelsPerUnit) || ! std::isfinite (span.lo) || ! std::isfinite (span.hi)

@@ -19,6 +19,10 @@ double nextSeriesStep (double step);
 // otherwise as many as the step needs (0.5 one, 0.02 two).
 int tickDecimals (double step);
 
+// The fewest decimals, up to most, that show step exactly (0.25 two, 0.125
+// three); most + 1 when none do.
+int exactDecimals (double step, int most);
+
 // What a readable step is chosen for: ticks at origin + i * step that lie
 // between lo and hi, pixelsPerUnit pixels apart per unit of value.
 struct TickSpan

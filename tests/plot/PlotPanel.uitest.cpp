@@ -401,7 +401,15 @@ TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
 
 TEST (PlotPanelLimits, LimitsFollowFsAndNfftOnlyWhenTheGridChanged)
 {
-    const auto design = designAt (44100, 8192);
+    // Curves within the fixed vertical ranges (a flat filter at 0 dB passing
+    // the ungated input through), which the vertical limits keep.
+    auto design = designAt (44100, 8192);
+    const auto bins = design.numBins();
+    design.inputData.window = Matrix (1, 8192, 1.0);
+    design.filterResponse.response = ComplexMatrix (1, bins, Complex (1.0, 0.0));
+    design.filterResponse.windowedResponse = design.filterResponse.response;
+    design.filterResponse.coefficients = Matrix (1, 8192, 0.0);
+    design.filterResponse.coefficients[0] = 1.0;
     Panel p;
     FigureGridComponent& panel = p.grid;
 
