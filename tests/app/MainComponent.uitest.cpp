@@ -25,16 +25,18 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
-    // Undo and Redo are disabled while there is nothing to undo or redo.
+    // Undo and Redo are disabled while there is nothing to undo or redo; the
+    // scheme in use (light at first) is ticked.
     const int disabled = juce::ApplicationCommandInfo::isDisabled;
+    const int ticked = juce::ApplicationCommandInfo::isTicked;
     struct Key { int key; int modifiers; };
     struct Row { int id; const char* name; const char* description; std::vector<Key> keys; int flags; };
     const Row table[] {
         { 2, "New", "Start a new filter design", { { 'n', command } }, 0 },
         { 3, "Open", "Open a filter design", { { 'o', command } }, 0 },
-        { 4, "Save", "Save the filter design", {}, 0 },
+        { 4, "Save", "Save the filter design", { { 's', command } }, 0 },
         { 5, "Save As", "Save the filter design to a new file", { { 's', command | shift } }, 0 },
-        { 6, "Light Mode", "Switch to light mode view", { { 'l', command | shift } }, 0 },
+        { 6, "Light Mode", "Switch to light mode view", { { 'l', command | shift } }, ticked },
         { 7, "Dark Mode", "Switch to dark mode view", { { 'd', command | shift } }, 0 },
         { 8, "Online Manual", "Shows the Kelvo online manual in a browser", {}, 0 },
         { 20, "Undo", "Undo the last change of the filter design", { { 'z', command } }, disabled },
@@ -73,6 +75,27 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
     auto* mappings = main->getCommandManager().getKeyMappings();
     EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('d', juce::ModifierKeys (command | shift), 0)), viewDarkMode);
     EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('n', juce::ModifierKeys (command), 0)), fileNew);
+    // Ctrl+S saves, Ctrl+Shift+S saves as, as in every desktop editor.
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('s', juce::ModifierKeys (command), 0)), fileSave);
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('s', juce::ModifierKeys (command | shift), 0)), fileSaveAs);
+}
+
+// The View menu ticks the scheme in use.
+TEST_F (MainComponentTest, ViewMenuTicksTheCurrentScheme)
+{
+    const auto ticks = [this]
+    {
+        std::vector<std::pair<int, bool>> items;
+        for (juce::PopupMenu::MenuItemIterator it (main->getMenuForIndex (2, "View")); it.next();)
+            items.push_back ({ it.getItem().itemID, it.getItem().isTicked });
+        return items;
+    };
+    using Items = std::vector<std::pair<int, bool>>;
+    EXPECT_EQ (ticks(), (Items { { viewLightMode, true }, { viewDarkMode, false } }));
+    perform (viewDarkMode);
+    EXPECT_EQ (ticks(), (Items { { viewLightMode, false }, { viewDarkMode, true } }));
+    perform (viewLightMode);
+    EXPECT_EQ (ticks(), (Items { { viewLightMode, true }, { viewDarkMode, false } }));
 }
 
 TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
@@ -114,7 +137,7 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
 
     expectItems (0, "File", { { 2, "New", "ctrl + N", false }, { 3, "Open", "ctrl + O", false },
                               { 0, "Open Recent", "", false },
-                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false },
+                              { 4, "Save", "ctrl + S", false }, { 5, "Save As", "ctrl + shift + S", false },
                               { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
     expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
@@ -158,6 +181,41 @@ TEST_F (MainComponentTest, NewResetsTheDesignAndRecalculates)
     EXPECT_EQ (design().targetResponse.limitBoostCut, 12.0);
     EXPECT_TRUE (design().projectFile.empty());
     EXPECT_EQ (design().filterResponse.coefficients.size(), 4096u);
+}
+
+// New -> Don't Save, then undo: back at the project as it was opened, the
+// title has no mark, since the design equals its file again; the changed
+// design before it keeps the mark; redo to the new design has none.
+TEST_F (MainComponentTest, UndoingPastNewComparesWithTheProjectsFile)
+{
+    const auto file = folder.getChildFile ("speaker.firProj");
+    scripted.fileAnswers.push_back (file);
+    ASSERT_TRUE (perform (fileSaveAs));
+    auto& panel = main->getDesignComponent();
+    perform (fileNew);
+    scripted.fileAnswers.push_back (file);
+    perform (fileOpen);
+    ASSERT_EQ (main->getWindowTitle(), "speaker - Kelvo");
+
+    panel.sliderShift.setValue (10.0, juce::sendNotificationSync);
+    ASSERT_EQ (main->getWindowTitle(), "*speaker - Kelvo");
+
+    scripted.onAlertWindow = [] (juce::AlertWindow&) { return 2; };   // Don't Save
+    perform (fileNew);
+    ASSERT_EQ (main->getWindowTitle(), "Untitled - Kelvo");
+
+    auto& history = main->getHistory();
+    const std::pair<bool (DesignHistory::*)(), const char*> steps[] = {
+        { &DesignHistory::undo, "*speaker - Kelvo" },
+        { &DesignHistory::undo, "speaker - Kelvo" },
+        { &DesignHistory::redo, "*speaker - Kelvo" },
+        { &DesignHistory::redo, "Untitled - Kelvo" },
+    };
+    for (const auto& [step, title] : steps)
+    {
+        EXPECT_TRUE ((history.*step)());
+        EXPECT_EQ (main->getWindowTitle(), title);
+    }
 }
 
 // After Open and New the axis limits follow the design's fs and IR length,
