@@ -183,14 +183,14 @@ void DialogTargetPhase::resized()
     // Under the range: a heading, then one row per range end with its name,
     // the crossing below and the one above it, and the unit.
     labelZeroCrossings->setBounds (12, 78, 296, 24);
-    labelLowerEnd->setBounds (12, 106, 100, 24);
-    labelF1->setBounds (112, 106, 76, 24);
-    labelF2->setBounds (190, 106, 76, 24);
-    labelLowerUnit->setBounds (268, 106, 40, 24);
-    labelUpperEnd->setBounds (12, 134, 100, 24);
-    labelF3->setBounds (112, 134, 76, 24);
-    labelF4->setBounds (190, 134, 76, 24);
-    labelUpperUnit->setBounds (268, 134, 40, 24);
+    labelLowerEnd->setBounds (12, 106, 106, 24);
+    labelF1->setBounds (118, 106, 74, 24);
+    labelF2->setBounds (194, 106, 74, 24);
+    labelLowerUnit->setBounds (270, 106, 38, 24);
+    labelUpperEnd->setBounds (12, 134, 106, 24);
+    labelF3->setBounds (118, 134, 74, 24);
+    labelF4->setBounds (194, 134, 74, 24);
+    labelUpperUnit->setBounds (270, 134, 38, 24);
 
     textButtonSnap->setBounds (getWidth() / 2 - 75, 170, 150, 24);
     textButtonOk->setBounds (210, 212, 100, 24);

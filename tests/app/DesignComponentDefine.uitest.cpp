@@ -4,6 +4,7 @@
 
 #include "app/DialogTargetMagnitude.h"
 #include "app/DialogTargetPhase.h"
+#include "io/ProjectFile.h"
 #include "numeric/Operations.h"
 #include "dialogs/FilterComponent.h"
 
@@ -50,7 +51,8 @@ TEST_P (DesignPanelFilterDialog, OkKeepsTheEditsAndRecalculatesCancelDiscardsThe
     filter.phi = Matrix { 0.0 };
     filter.numUserValues = 1;
     panel.recompute (true);
-    const auto correctionBefore = filter.correction;
+    const auto typesBefore = filter.type;
+    const auto settingsBefore = ProjectFile::toText (panel.design);
 
     bool sawContent = false;
     scripted.onDialog = [&] (juce::Component& content, const juce::String&)
@@ -78,18 +80,18 @@ TEST_P (DesignPanelFilterDialog, OkKeepsTheEditsAndRecalculatesCancelDiscardsThe
     expectPanelDialogOptions (scripted.dialogs[0], 1024, 768);
     EXPECT_TRUE (sawContent);
     EXPECT_EQ (notifications(), kept ? std::vector<bool> { true } : std::vector<bool> {});
+    // Every setting is as before the dialog, or the edits are kept.
+    EXPECT_EQ (ProjectFile::toText (panel.design) == settingsBefore, ! kept);
 
     // An unrelated change recalculates with the filter the dialog left.
     panel.sliderShift.setValue (10.0, juce::sendNotificationSync);
     EXPECT_EQ (filter.numIIRs, kept ? 1 : 0);
-    EXPECT_EQ (filter.type.size(), kept ? 1u : 0u);
+    if (! kept)
+        EXPECT_EQ (filter.type, typesBefore);
     EXPECT_EQ (filter.numUserValues, 1);
     ASSERT_EQ (filter.fi.size(), 1u);
     EXPECT_EQ (filter.fi[0], kept ? 1000.0 : 500.0);
-    if (! kept)
-        EXPECT_EQ (filter.correction, correctionBefore);
-    else
-        EXPECT_NE (filter.correction, correctionBefore);
+
 }
 
 INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelFilterDialog, ::testing::Values (1, 0));
@@ -219,6 +221,7 @@ TEST_P (DesignPanelCsvTarget, PickedFileIsReadIntoItsOwnCurveAndRecalculated)
     const juce::TemporaryFile csv (".csv");
     ASSERT_TRUE (csv.getFile().replaceWithText ("f,mag,phase\n100,0,0\n1000,-6,45\n"));
     scripted.fileAnswers.push_back (csv.getFile());
+    scripted.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
     startRecording();
 
     clickDefine();

@@ -280,7 +280,8 @@ TEST_F (DesignComponentFiles, ATableOfMoreColumnsIsImportedFromTheColumnsTheUser
 {
     const auto file = scratch.write ("table.txt", std::string ("Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n"));
 
-    // Without a choice the file is refused once the dialog has closed.
+    // Without a choice the file is refused once the dialog has closed with OK.
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };
     panel.importMeasurement (file.getFullPathName());
     expectMessages ({ { "Importing File", "The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): "
                                           "choose the frequency, magnitude and phase columns in the import setup." } });
@@ -421,6 +422,7 @@ TEST_F (DesignComponentFiles, ACancelledOrRefusedCsvStillRecomputes)
     target.userDefinedMag = Matrix { 3, 4 };
 
     modal.fileAnswers = { juce::File(), scratch.file ("missing.csv") };
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
     panel.readTargetMagnitudeCsv();
     EXPECT_TRUE (modal.dialogs.empty());
     panel.readTargetMagnitudeCsv();

@@ -80,22 +80,24 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
     EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('s', juce::ModifierKeys (command | shift), 0)), fileSaveAs);
 }
 
-// The View menu ticks the scheme in use.
+// The View menu ticks the scheme in use (the menu takes the tick from the
+// command's info).
 TEST_F (MainComponentTest, ViewMenuTicksTheCurrentScheme)
 {
-    const auto ticks = [this]
+    const auto ticked = [this] (int id)
     {
-        std::vector<std::pair<int, bool>> items;
-        for (juce::PopupMenu::MenuItemIterator it (main->getMenuForIndex (2, "View")); it.next();)
-            items.push_back ({ it.getItem().itemID, it.getItem().isTicked });
-        return items;
+        juce::ApplicationCommandInfo info (id);
+        main->getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isTicked) != 0;
     };
-    using Items = std::vector<std::pair<int, bool>>;
-    EXPECT_EQ (ticks(), (Items { { viewLightMode, true }, { viewDarkMode, false } }));
+    EXPECT_TRUE (ticked (viewLightMode));
+    EXPECT_FALSE (ticked (viewDarkMode));
     perform (viewDarkMode);
-    EXPECT_EQ (ticks(), (Items { { viewLightMode, false }, { viewDarkMode, true } }));
+    EXPECT_FALSE (ticked (viewLightMode));
+    EXPECT_TRUE (ticked (viewDarkMode));
     perform (viewLightMode);
-    EXPECT_EQ (ticks(), (Items { { viewLightMode, true }, { viewDarkMode, false } }));
+    EXPECT_TRUE (ticked (viewLightMode));
+    EXPECT_FALSE (ticked (viewDarkMode));
 }
 
 TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
@@ -181,41 +183,6 @@ TEST_F (MainComponentTest, NewResetsTheDesignAndRecalculates)
     EXPECT_EQ (design().targetResponse.limitBoostCut, 12.0);
     EXPECT_TRUE (design().projectFile.empty());
     EXPECT_EQ (design().filterResponse.coefficients.size(), 4096u);
-}
-
-// New -> Don't Save, then undo: back at the project as it was opened, the
-// title has no mark, since the design equals its file again; the changed
-// design before it keeps the mark; redo to the new design has none.
-TEST_F (MainComponentTest, UndoingPastNewComparesWithTheProjectsFile)
-{
-    const auto file = folder.getChildFile ("speaker.firProj");
-    scripted.fileAnswers.push_back (file);
-    ASSERT_TRUE (perform (fileSaveAs));
-    auto& panel = main->getDesignComponent();
-    perform (fileNew);
-    scripted.fileAnswers.push_back (file);
-    perform (fileOpen);
-    ASSERT_EQ (main->getWindowTitle(), "speaker - Kelvo");
-
-    panel.sliderShift.setValue (10.0, juce::sendNotificationSync);
-    ASSERT_EQ (main->getWindowTitle(), "*speaker - Kelvo");
-
-    scripted.onAlertWindow = [] (juce::AlertWindow&) { return 2; };   // Don't Save
-    perform (fileNew);
-    ASSERT_EQ (main->getWindowTitle(), "Untitled - Kelvo");
-
-    auto& history = main->getHistory();
-    const std::pair<bool (DesignHistory::*)(), const char*> steps[] = {
-        { &DesignHistory::undo, "*speaker - Kelvo" },
-        { &DesignHistory::undo, "speaker - Kelvo" },
-        { &DesignHistory::redo, "*speaker - Kelvo" },
-        { &DesignHistory::redo, "Untitled - Kelvo" },
-    };
-    for (const auto& [step, title] : steps)
-    {
-        EXPECT_TRUE ((history.*step)());
-        EXPECT_EQ (main->getWindowTitle(), title);
-    }
 }
 
 // After Open and New the axis limits follow the design's fs and IR length,

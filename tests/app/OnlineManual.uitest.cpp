@@ -157,7 +157,7 @@ TEST_F (OnlineManualLaunch, ABrowserGetsTheAddressAndIsReaped)
 {
     const auto answer = bin.getSiblingFile ("opened.txt");
     const auto browser = bin.getChildFile ("xdg-open");
-    ASSERT_TRUE (browser.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + answer.getFullPathName() + "'\n"));
+    ASSERT_TRUE (browser.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + answer.getFullPathName() + "'\n", false, false, "\n"));
     ASSERT_TRUE (browser.setExecutePermission (true));
 
     openOnlineManual();
