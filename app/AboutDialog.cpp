@@ -9,7 +9,9 @@ juce::String AboutDialog::getAboutText()
 {
     return juce::String ("Kelvo - FIR Filter Design Software\n\nVersion ") + KELVO_VERSION_STRING
          + "\nBuilt on " + __DATE__ + " @ " + __TIME__
-         + "\n\nKelvo contributors";
+         + "\n\nKelvo contributors"
+         + "\nFree software under the GNU General Public License,"
+         + "\nversion 3 or later (GPL-3.0-or-later), without any warranty.";
 }
 
 void AboutDialog::paint (juce::Graphics& g)

@@ -1,5 +1,5 @@
 // The content of the About box: the logo above the program's name, version,
-// build date and credit line.
+// build date, credit line and licence.
 #pragma once
 
 #include <juce_gui_basics/juce_gui_basics.h>

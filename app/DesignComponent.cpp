@@ -2,6 +2,7 @@
 // listeners, the reset to a new design and the refresh of the controls from
 // the document.
 #include "app/DesignComponent.h"
+#include "app/SampleRateEntry.h"
 
 #include "design/DesignIds.h"
 #include "design/Recalculate.h"
@@ -138,7 +139,7 @@ void DesignComponent::showTime (juce::Label& label, double samples)
 void DesignComponent::showGrid()
 {
     comboBoxNfft.setText (juce::String (design.nfft), juce::dontSendNotification);
-    labelFs.setText (juce::String (design.fs, 1), juce::dontSendNotification);
+    labelFs.setText (sampleRateText (design.fs), juce::dontSendNotification);
     showTime (labelNfftTime, static_cast<double> (design.nfft));
 }
 

@@ -4,6 +4,7 @@
 
 #include "design/DesignDocument.h"
 #include "design/FilterSummary.h"
+#include "uikit/EndOfTextLabel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -63,8 +64,9 @@ public:
     std::function<bool()> mayImport;
 
     // File operations. Failures are shown through the modal seam and leave
-    // the design as it was (loadProject then returns false). A measurement
-    // whose name ends in ".csv" is offered with a comma as the delimiter.
+    // the design as it was (loadProject then returns false). The import
+    // setup dialog offers the automatic delimiter for every measurement; its
+    // Cancel leaves the design as it was.
     void importMeasurement (const juce::String& path);
     void resampleMeasurement();
     bool loadProject (const juce::File& file);
@@ -97,7 +99,7 @@ public:
     juce::TextButton textButtonDefineFilter;
     juce::ComboBox comboBoxFilter;
     juce::TextButton textButtonLoad;
-    juce::Label labelInputFile;
+    EndOfTextLabel labelInputFile;
     juce::Label labelShift;
     juce::Slider sliderShift;
     juce::Label labelWindow;
@@ -127,7 +129,7 @@ public:
     juce::Label labelNFFT;
     juce::Label labelSampleRate;
     juce::Label labelNfftTime;
-    juce::Label labelKhz;
+    juce::Label labelHz;
     juce::ToggleButton toggleButtonUnwarp;
     juce::ComboBox comboBoxNfft;
     juce::Label labelFs;

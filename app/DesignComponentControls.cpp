@@ -204,8 +204,8 @@ void DesignComponent::createGridChildren()
     addChild (labelNfftTime, "labelNfftTime");
     styleLabel (labelNfftTime, "0 ms", left);
 
-    addChild (labelKhz, "labelKhz");
-    styleLabel (labelKhz, "kHz\n", left);
+    addChild (labelHz, "labelHz");
+    styleLabel (labelHz, "Hz", left);
 
     addChild (toggleButtonUnwarp, "toggleButtonUnwarp");
     toggleButtonUnwarp.setButtonText ("Unwarp Phases");
@@ -232,7 +232,7 @@ void DesignComponent::createGridChildren()
 
 void DesignComponent::setPaletteColours()
 {
-    for (auto* label : { &labelInputFile, &labelFs })
+    for (auto* label : std::initializer_list<juce::Label*> { &labelInputFile, &labelFs })
         colourAsTextField (*label);
 
     for (auto* button : { &textButtonLoad, &textButtonExport, &textButtonDefineFilter,
@@ -287,14 +287,14 @@ void DesignComponent::resized()
     sliderWindowShiftFilter.setBounds (82, 442, 120, h);
     labelWindowShiftTimeFilter.setBounds (208, 442, 65, h);
     textButtonMaxWindowShiftFilter.setBounds (w - 56, 442, 40, h);
-    toggleMinimumPhase.setBounds (16, 478, 150, h);
+    toggleMinimumPhase.setBounds (16, 478, w - 32, h);
 
     labelNFFT.setBounds (16, 528, 90, h);
     comboBoxNfft.setBounds (112, 528, 120, h);
     labelNfftTime.setBounds (232, 528, 150, h);
     labelSampleRate.setBounds (16, 564, 90, h);
     labelFs.setBounds (112, 564, 120, h);
-    labelKhz.setBounds (232, 564, 150, h);
+    labelHz.setBounds (232, 564, 150, h);
     textButtonExport.setBounds (16, 600, w - 32, h);
     toggleShowMagnitude.setBounds (16, 636, 150, h);
     toggleShowPhases.setBounds (16, 672, 150, h);

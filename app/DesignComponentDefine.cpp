@@ -30,17 +30,48 @@ DialogRequest panelDialog (juce::Component& panel, const juce::String& title, st
     request.cornerResizer = false;
     return request;
 }
+
+// What the filter definition dialog edits: the user values and the IIR
+// sections of the document's filter.
+struct UserFilterSettings
+{
+    int numUserValues, numIIRs;
+    IndexMatrix type;
+    Matrix gain, freq, q, fi, mag, phi;
+
+    static UserFilterSettings of (const FilterResponse& f)
+    {
+        return { f.numUserValues, f.numIIRs, f.type, f.gain, f.freq, f.q, f.fi, f.mag, f.phi };
+    }
+
+    void restoreInto (FilterResponse& f) const
+    {
+        f.numUserValues = numUserValues;
+        f.numIIRs = numIIRs;
+        f.type = type;
+        f.gain = gain;
+        f.freq = freq;
+        f.q = q;
+        f.fi = fi;
+        f.mag = mag;
+        f.phi = phi;
+    }
+};
 } // namespace
 
 void DesignComponent::defineFilter()
 {
-    // The dialog edits the document's filter in place; OK recalculates, and
-    // edits made before a cancel take effect at the next recalculation.
+    // The dialog edits the document's filter in place. OK keeps the edits and
+    // recalculates; Cancel, Escape or the window's close button put the
+    // filter back as it was before the dialog opened.
+    const auto before = UserFilterSettings::of (design.filterResponse);
     auto dialog = std::make_unique<FilterComponent> (&design.filterResponse, design.fs);
     dialog->setSize (1024, 768);
 
-    if (modal().runDialog (panelDialog (*this, "Filter Response", std::move (dialog))) != 0)
+    if (modal().runDialog (panelDialog (*this, "Filter Response", std::move (dialog))) == 1)
         recompute (true);
+    else
+        before.restoreInto (design.filterResponse);
 }
 
 void DesignComponent::defineTargetMagnitude()
@@ -80,7 +111,7 @@ void DesignComponent::defineTargetPhase()
     dialog->frequencies = design.frequencyGrid;
     dialog->inputPhase = angle (design.inputData.spectrum);
     dialog->updateZeroCrossings();
-    dialog->setSize (320, 200);
+    dialog->setSize (DialogTargetPhase::openingWidth, DialogTargetPhase::openingHeight);
 
     if (modal().runDialog (panelDialog (*this, "Target Phase", std::move (dialog))) != 0)
         recompute (true);

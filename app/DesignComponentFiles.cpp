@@ -31,8 +31,9 @@ void show (const Failure& failure)
 
 // Runs the import setup dialog on the settings; a CSV import passes no level
 // and no minimum-phase option. With a preview the dialog shows the file too.
-// However the dialog is closed, the settings are what the user left in it.
-void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement,
+// True when the user pressed OK: the settings are what the user left in the
+// dialog. Cancel, Escape and the window's close button give false.
+bool runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement,
                      std::optional<ImportPreview> preview)
 {
     auto dialog = std::make_unique<DialogImportSetup> (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
@@ -46,11 +47,11 @@ void runImportSetup (juce::Component& panel, ImportSettings& settings, bool forM
     request.content = std::move (dialog);
     request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
     request.lookAndFeel = &panel.getLookAndFeel();
-    request.escapeKeyCloses = false;
+    request.escapeKeyCloses = true;
     request.nativeTitleBar = true;
     request.resizable = true;
     request.cornerResizer = false;
-    modal().runDialog (std::move (request));
+    return modal().runDialog (std::move (request)) == 1;
 }
 
 // Runs the export step after the file was chosen; 1 when the user pressed
@@ -69,8 +70,8 @@ int runExportOptions (juce::Component& panel, const juce::String& title, ExportO
     return modal().runDialog (std::move (request));
 }
 
-// The CSV import behind a "Define" button: chooser, setup dialog, reader;
-// the design is recomputed in every case.
+// The CSV import behind a "Define" button: chooser, setup dialog, reader
+// (not after a cancel); the design is recomputed in every case.
 template <typename Reader>
 void importTargetCurve (DesignComponent& panel, Reader read)
 {
@@ -79,9 +80,9 @@ void importTargetCurve (DesignComponent& panel, Reader read)
     {
         auto settings = ImportSettings::forCsv();
         const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
-        runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt);
-        if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
-            show (*failure);
+        if (runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt))
+            if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
+                show (*failure);
     }
     panel.recompute (true);
 }
@@ -99,13 +100,16 @@ void DesignComponent::importMeasurement (const juce::String& path)
     // that cannot be read is reported once the dialog has closed.
     const auto source = readMeasurementSource (path);
     auto settings = source ? importDefaults (source.value()) : ImportSettings::forMeasurement();
-    runImportSetup (*this, settings, true, source ? std::optional (measurementPreview (source.value())) : std::nullopt);
+    const bool accepted = runImportSetup (*this, settings, true,
+                                          source ? std::optional (measurementPreview (source.value())) : std::nullopt);
 
-    // A refused file leaves the design's measurement, which the field names again.
-    if (! source)
+    // A cancelled import or a refused file leaves the design's measurement,
+    // which the field names again; only the refusal is reported.
+    if (! accepted || ! source)
     {
         labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
-        show (source.failure());
+        if (accepted)
+            show (source.failure());
         return;
     }
     if (auto failure = kelvo::importMeasurement (design, path, source.value(), settings))

@@ -2,6 +2,7 @@
 // handler that changes the design ends in exactly one recompute; the controls
 // the handlers set themselves are set without notification.
 #include "app/DesignComponent.h"
+#include "app/SampleRateEntry.h"
 
 #include "design/DesignIds.h"
 #include "design/UserFilterResponse.h"
@@ -167,20 +168,21 @@ void DesignComponent::labelTextChanged (juce::Label* label)
 
 void DesignComponent::sampleRateChanged()
 {
-    const double v = labelFs.getText().getDoubleValue();
+    const auto typed = labelFs.getText();
+    const auto rate = parseSampleRate (typed);
 
-    // Only rates that truncate to a 32-bit unsigned integer of at least 1 Hz
-    // are taken; anything else (also NaN) is ignored and stays in the label.
-    if (! (v >= 1.0 && v < 4294967296.0))
+    // The field always ends up showing the stored rate: a refused entry is
+    // named in a message and replaced.
+    if (! rate || *rate == design.fs)
+    {
+        showGrid();
+        if (! rate)
+            modal().showMessage ("Sample Rate", refusedSampleRateText (typed));
         return;
+    }
 
-    const auto f = static_cast<double> (static_cast<std::uint32_t> (v));
-    if (f == design.fs)
-        return;
-
-    // The label keeps the text as typed, so a fraction stays visible.
-    design.fs = f;
-    showTime (labelNfftTime, static_cast<double> (design.nfft));
+    design.fs = *rate;
+    showGrid();
     showTime (labelShiftTime, design.inputData.shift);
     showTime (labelWindowLengthTime, static_cast<double> (design.inputData.windowLength));
     showTime (labelWindowShiftTimeFilter, design.filterResponse.windowShift);

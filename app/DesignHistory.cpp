@@ -59,8 +59,9 @@ private:
 
 //==============================================================================
 DesignHistory::DesignHistory (DesignComponent& p)
-    : panel (p), undoManager (30000, 100), current (DesignSnapshot::of (p.design)), saved (current)
+    : panel (p), undoManager (30000, 100), current (DesignSnapshot::of (p.design))
 {
+    savedSettings[current.projectFile] = current.settings;
     panel.onRecalculated = [this] { designRecalculated(); };
     for (auto* slider : { &panel.sliderShift, &panel.sliderWindowLength,
                           &panel.sliderWindowShiftFilter, &panel.sliderWindowLengthFilter })
@@ -110,13 +111,14 @@ void DesignHistory::markSaved()
 
     // Save As gives the design another file without changing it.
     current.projectFile = now.projectFile;
-    saved = current;
+    savedSettings[current.projectFile] = current.settings;
     changed();
 }
 
 bool DesignHistory::hasUnsavedChanges() const
 {
-    return current != saved;
+    const auto saved = savedSettings.find (current.projectFile);
+    return saved == savedSettings.end() || saved->second != current.settings;
 }
 
 //==============================================================================

@@ -14,6 +14,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <map>
+#include <string>
 
 namespace kelvo
 {
@@ -35,6 +37,10 @@ public:
     // new one: the mark of unsaved changes goes. Settings changed without a
     // recalculation (the edits of a cancelled dialog) become a step first.
     void markSaved();
+
+    // Whether the design differs from its project file as last saved or
+    // opened (a design without a file: from the last new one). Undo and redo
+    // across New or Open compare with the file of the design they restore.
     bool hasUnsavedChanges() const;
 
     // Called after every step, undo, redo and markSaved.
@@ -60,7 +66,10 @@ private:
 
     DesignComponent& panel;
     juce::UndoManager undoManager;
-    DesignSnapshot current, saved;
+    DesignSnapshot current;
+    // The settings of each project file as last saved or opened; "" is the
+    // design without a file, as it was last made new.
+    std::map<std::string, juce::String> savedSettings;
     bool restoring = false;
 
     // The slider gesture under way, and the slider whose gesture made the

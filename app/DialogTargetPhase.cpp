@@ -93,6 +93,25 @@ std::array<double, 4> zeroCrossings (const Matrix& x, const Matrix& p, std::size
     return { lowBelow, lowAbove, highBelow, highAbove };
 }
 
+// A frequency slider of the dialog: its buttons step by 1 Hz, while a typed
+// or snapped value keeps its decimals (shown up to two).
+void stepByWholeHertz (juce::Slider& slider)
+{
+    juce::NormalisableRange<double> range (
+        slider.getMinimum(), slider.getMaximum(),
+        [] (double start, double end, double proportion) { return start + proportion * (end - start); },
+        [] (double start, double end, double value) { return (value - start) / (end - start); },
+        [] (double start, double end, double value) { return juce::jlimit (start, end, value); });
+    range.interval = 1.0;
+    slider.setNormalisableRange (range);
+    slider.textFromValueFunction = [] (double value)
+    {
+        auto text = juce::String (value, 2);
+        return text.trimCharactersAtEnd ("0").trimCharactersAtEnd (".");
+    };
+    slider.updateText();
+}
+
 // The nearer of two candidates; a tie goes to the second.
 double nearer (double value, double first, double second)
 {
@@ -102,17 +121,19 @@ double nearer (double value, double first, double second)
 
 DialogTargetPhase::DialogTargetPhase()
 {
-    sliderFMin = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
+    sliderFMin = makeIncDecSlider (0.0, 24000.0, 1.0, 60);
+    stepByWholeHertz (*sliderFMin);
     addAndMakeVisible (sliderFMin.get());
     sliderFMin->addListener (this);
     sliderFMin->setBounds (30, 42, 130, 24);
 
-    sliderFMax = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
+    sliderFMax = makeIncDecSlider (0.0, 24000.0, 1.0, 60);
+    stepByWholeHertz (*sliderFMax);
     addAndMakeVisible (sliderFMax.get());
     sliderFMax->addListener (this);
     sliderFMax->setBounds (162, 42, 130, 24);
 
-    labelFrequencyRange = makeLabel ("Frequency Range", juce::Justification::centred, "labelFrequencyRange");
+    labelFrequencyRange = makeLabel ("Frequency Range [Hz]", juce::Justification::centred, "labelFrequencyRange");
     addAndMakeVisible (labelFrequencyRange.get());
     labelFrequencyRange->setBounds (30, 12, 258, 24);
 
@@ -132,6 +153,17 @@ DialogTargetPhase::DialogTargetPhase()
     for (auto* label : { labelF1.get(), labelF2.get(), labelF3.get(), labelF4.get() })
         addAndMakeVisible (label);
 
+    labelZeroCrossings = makeLabel ("Phase zero crossings around", juce::Justification::centred, "labelZeroCrossings");
+    labelLowerEnd = makeLabel ("the lower end", juce::Justification::centredLeft, "labelLowerEnd");
+    labelUpperEnd = makeLabel ("the upper end", juce::Justification::centredLeft, "labelUpperEnd");
+    labelLowerUnit = makeLabel ("Hz", juce::Justification::centredLeft, "labelLowerUnit");
+    labelUpperUnit = makeLabel ("Hz", juce::Justification::centredLeft, "labelUpperUnit");
+    for (auto* label : { labelZeroCrossings.get(), labelLowerEnd.get(), labelUpperEnd.get(), labelLowerUnit.get(),
+                         labelUpperUnit.get() })
+        addAndMakeVisible (label);
+    labelLowerEnd->setTooltip ("The crossings just below and just above the lower end of the range");
+    labelUpperEnd->setTooltip ("The crossings just below and just above the upper end of the range");
+
     textButtonSnap = std::make_unique<juce::TextButton> ("Snap to zero");
     addAndMakeVisible (textButtonSnap.get());
     textButtonSnap->addListener (this);
@@ -148,14 +180,21 @@ void DialogTargetPhase::paint (juce::Graphics& g)
 
 void DialogTargetPhase::resized()
 {
-    textButtonOk->setBounds (210, 162, 100, 24);
-    textButtonCancel->setBounds (102, 162, 100, 24);
+    // Under the range: a heading, then one row per range end with its name,
+    // the crossing below and the one above it, and the unit.
+    labelZeroCrossings->setBounds (12, 78, 296, 24);
+    labelLowerEnd->setBounds (12, 106, 106, 24);
+    labelF1->setBounds (118, 106, 74, 24);
+    labelF2->setBounds (194, 106, 74, 24);
+    labelLowerUnit->setBounds (270, 106, 38, 24);
+    labelUpperEnd->setBounds (12, 134, 106, 24);
+    labelF3->setBounds (118, 134, 74, 24);
+    labelF4->setBounds (194, 134, 74, 24);
+    labelUpperUnit->setBounds (270, 134, 38, 24);
 
-    int i = 0;
-    for (auto* label : { labelF1.get(), labelF2.get(), labelF3.get(), labelF4.get() })
-        label->setBounds (30 + 64 * i++, 78, 64, 24);
-
-    textButtonSnap->setBounds (getWidth() / 2 - 75, 114, 150, 24);
+    textButtonSnap->setBounds (getWidth() / 2 - 75, 170, 150, 24);
+    textButtonOk->setBounds (210, 212, 100, 24);
+    textButtonCancel->setBounds (102, 212, 100, 24);
 }
 
 void DialogTargetPhase::sliderValueChanged (juce::Slider* slider)

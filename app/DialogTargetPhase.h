@@ -1,7 +1,9 @@
 // The target phase dialog: frequency range of the zero and minimum phase
-// targets. Moving a slider writes the range into the design at once; the
-// four labels show the zero crossings of the measured phase that bracket the
-// range ends, and "Snap to zero" moves the sliders onto the nearer ones.
+// targets, in Hz. Moving a slider writes the range into the design at once;
+// "+" and "-" step by 1 Hz, a typed value or a snapped one keeps its
+// decimals. The four labels show the zero crossings of the measured phase
+// that bracket the range ends (each end's row names it and the unit), and
+// "Snap to zero" moves the sliders onto the nearer ones.
 #pragma once
 
 #include "design/DesignDocument.h"
@@ -49,6 +51,16 @@ public:
     std::unique_ptr<juce::Label> labelF3;
     std::unique_ptr<juce::Label> labelF4;
     std::unique_ptr<juce::TextButton> textButtonSnap;
+    // The names and unit of the crossings' rows.
+    std::unique_ptr<juce::Label> labelZeroCrossings;
+    std::unique_ptr<juce::Label> labelLowerEnd;
+    std::unique_ptr<juce::Label> labelUpperEnd;
+    std::unique_ptr<juce::Label> labelLowerUnit;
+    std::unique_ptr<juce::Label> labelUpperUnit;
+
+    // The size the opener gives the dialog.
+    static constexpr int openingWidth = 320;
+    static constexpr int openingHeight = 250;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogTargetPhase)

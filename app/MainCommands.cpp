@@ -53,6 +53,7 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             break;
         case fileSave:
             result.setInfo ("Save", "Save the filter design", category, 0);
+            result.addDefaultKeypress ('s', command);
             break;
         case fileSaveAs:
             result.setInfo ("Save As", "Save the filter design to a new file", category, 0);
@@ -65,10 +66,12 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
         case viewLightMode:
             result.setInfo ("Light Mode", "Switch to light mode view", category, 0);
             result.addDefaultKeypress ('l', commandShift);
+            result.setTicked (lookAndFeel.isLightMode());
             break;
         case viewDarkMode:
             result.setInfo ("Dark Mode", "Switch to dark mode view", category, 0);
             result.addDefaultKeypress ('d', commandShift);
+            result.setTicked (! lookAndFeel.isLightMode());
             break;
         case helpOnlineManual:
             result.setInfo ("Online Manual", "Shows the Kelvo online manual in a browser", category, 0);
@@ -168,6 +171,7 @@ void MainComponent::setColourScheme (bool light)
     if (settings != nullptr)
         settings->setLightScheme (light);
     lookAndFeel.setColourScheme (light);
+    commandManager.commandStatusChanged();
     designComponent.sendLookAndFeelChange();
     updatePlots();
     repaint();

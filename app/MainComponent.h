@@ -118,6 +118,9 @@ private:
     lafTornaveli lookAndFeel;
     DesignHistory history { designComponent };
 
+    // Shows the tooltips of the window's controls (the input file's path).
+    juce::TooltipWindow tooltipWindow { nullptr, 700 };
+
     Settings* settings = nullptr;
     std::unique_ptr<ScopedChooserFolders> chooserFolders;
 

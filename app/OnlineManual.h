@@ -1,5 +1,5 @@
 // The Online Manual command: the address of the user manual and the browser
-// that opens it.
+// that opens it, or the message that says where it is.
 #pragma once
 
 #include <juce_core/juce_core.h>
@@ -19,7 +19,13 @@ juce::URL onlineManualUrl();
 juce::File manualFileFor (const juce::File& program);
 
 // Opens the manual in the default browser when its address is well formed.
+// The browser is started (xdg-open, else sensible-browser or x-www-browser)
+// and waited for on a thread of its own, so that no defunct process is left;
+// when none opens the address, a message says where the manual is.
 void openOnlineManual();
+
+// That message's text: the manual's path (or its address when it is no file).
+juce::String manualNotOpenedText (const juce::URL& url);
 
 // Replaces the browser while it lives (tests use it to see what would open).
 class ScopedBrowserOverride

@@ -73,6 +73,9 @@ DialogImportSetup::DialogImportSetup (int& magnitudeUnitToEdit, int& phaseUnitTo
     textButtonOk.setButtonText ("OK");
     colourAsAccent (textButtonOk);
 
+    add (textButtonCancel, "textButtonCancel");
+    textButtonCancel.setButtonText ("Cancel");
+
     add (labelTargetLevel, "labelTargetLevel");
     styleLabel (labelTargetLevel, "Nominal Target Level", juce::Justification::centredLeft);
 
@@ -113,6 +116,7 @@ DialogImportSetup::DialogImportSetup (int& magnitudeUnitToEdit, int& phaseUnitTo
     comboBoxPhaseUnits.addListener (this);
     labelDelimiter.addListener (this);
     textButtonOk.addListener (this);
+    textButtonCancel.addListener (this);
     toggleButtonMinimumPhase.addListener (this);
     sliderTargetLevel.addListener (this);
 
@@ -249,7 +253,8 @@ void DialogImportSetup::resized()
     comboBoxPhaseUnits.setBounds (12, 108, 180, 24);
     labelDelimiterHeader.setBounds (12, 144, 180, 24);
     labelDelimiter.setBounds (12, 174, 180, 24);
-    textButtonOk.setBounds (12, 312, 180, 24);
+    textButtonCancel.setBounds (12, 312, 86, 24);
+    textButtonOk.setBounds (106, 312, 86, 24);
     labelTargetLevel.setBounds (12, 210, 180, 24);
     sliderTargetLevel.setBounds (12, 240, 180, 24);
     toggleButtonMinimumPhase.setBounds (12, 276, 180, 24);
@@ -292,6 +297,8 @@ void DialogImportSetup::buttonClicked (juce::Button* button)
 {
     if (button == &textButtonOk)
         closeModalDialog (*this, 1);
+    else if (button == &textButtonCancel)
+        closeModalDialog (*this, 0);
     else if (button == &toggleButtonMinimumPhase && toggleButtonMinimumPhase.isVisible()
              && toggleButtonMinimumPhase.isEnabled() && importAsMinimumPhase != nullptr)
         *importAsMinimumPhase = toggleButtonMinimumPhase.getToggleState();

@@ -1,6 +1,8 @@
 // The import setup dialog: units, delimiter, and for a measurement the nominal
 // target level and the minimum-phase option. It edits the caller's settings
-// in place: every change is written through at once. Given a preview of the
+// in place: every change is written through at once. OK ends its run with 1,
+// Cancel with 0 (as the window's close button does): the caller imports only
+// after OK. Given a preview of the
 // file, it also shows what the import will read from it and lets the user
 // choose the columns of a table of more than three.
 #pragma once
@@ -69,6 +71,7 @@ public:
     juce::Label labelDelimiterHeader;
     juce::Label labelDelimiter;
     juce::TextButton textButtonOk;
+    juce::TextButton textButtonCancel;
     juce::Label labelTargetLevel;
     juce::Slider sliderTargetLevel;
     juce::ToggleButton toggleButtonMinimumPhase;

@@ -14,11 +14,17 @@ juce::File fileFromPath (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
+juce::String missingFileText (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    return "File does not exist: " + (path.isEmpty() ? juce::String ("(no file named)") : path);
+}
+
 Result<juce::MemoryBlock> readWholeFile (const juce::File& file, const juce::String& failureTitle,
                                          juce::int64 maximumSize, const juce::String& refusal)
 {
     if (! file.existsAsFile())
-        return Failure { failureTitle, "File does not exist" };
+        return Failure { failureTitle, missingFileText (file) };
 
     // Devices and pipes may never end, and opening a pipe waits for a writer.
     struct stat info;

@@ -15,8 +15,12 @@ juce::File fileFromPath (const juce::String& path);
 // The largest measurement or target-curve file the readers take, in bytes.
 constexpr juce::int64 maximumTextFileSize = juce::int64 (256) << 20;
 
-// Reads a whole file for a reader, with the given title on a failure: "File
-// does not exist" when the path names nothing or a folder; refusal (by
+// "File does not exist: /full/path/name", the text of a failure for a path
+// that names no file.
+juce::String missingFileText (const juce::File& file);
+
+// Reads a whole file for a reader, with the given title on a failure:
+// missingFileText when the path names nothing or a folder; refusal (by
 // default "Failed to open.") when it cannot be opened, is no regular file (a
 // device, a pipe) or holds more than maximumSize bytes. Such files are
 // refused before anything is read from them.

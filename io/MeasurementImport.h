@@ -26,7 +26,7 @@ struct MeasurementSource
     std::optional<ImpulseResponse> impulseResponse;
 };
 
-// Reads the file a path names: "File does not exist" when it names nothing or
+// Reads the file a path names: "File does not exist: <path>" when it names nothing or
 // a folder, "Failed to open." when it cannot be read, and the refusals of a
 // WAV file that cannot be decoded ("Importing File"). A file is a WAV file by
 // its first bytes or by the extension .wav.

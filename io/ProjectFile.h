@@ -34,7 +34,7 @@ struct ProjectFile
     static MaybeFailure read (DesignDocument& design, const juce::String& text, const juce::String& path);
 
     // Reads the file (see read); a path naming nothing or a folder gives
-    // "File does not exist", one that is no regular file (a device, a pipe)
+    // "File does not exist: <path>", one that is no regular file (a device, a pipe)
     // or is larger than maximumFileSize "This is not a valid file.", before
     // anything is read.
     static MaybeFailure load (DesignDocument& design, const juce::File& file);

@@ -182,7 +182,7 @@ xdotool type --delay 20 "$root/examples/two_way_measurement.txt"
 xdotool key Return
 dialog=$(window "Import Setup")
 shoot "$dialog" import-setup.png
-click "$dialog" 102 324
+click "$dialog" 149 324
 gone "$dialog"
 
 xdotool windowactivate --sync "$main"

@@ -1,6 +1,7 @@
 #include "uikit/LookAndFeel.h"
 
 #include "uikit/ColourIds.h"
+#include "uikit/EndOfTextLabel.h"
 #include "uikit/Palette.h"
 
 namespace kelvo
@@ -195,8 +196,10 @@ void lafTornaveli::drawLabel (juce::Graphics& g, juce::Label& label)
         g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
         g.setFont (font);
 
+        // A path label shows the end of a path too long for it.
         const auto textArea = label.getBorderSize().subtractedFrom (label.getLocalBounds());
-        g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
+        const auto* pathLabel = dynamic_cast<const EndOfTextLabel*> (&label);
+        g.drawFittedText (pathLabel != nullptr ? pathLabel->shownText() : label.getText(), textArea, label.getJustificationType(),
                           juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
                           label.getMinimumHorizontalScale());
 
@@ -248,6 +251,58 @@ void lafTornaveli::drawStretchableLayoutResizerBar (juce::Graphics& g, int /*w*/
 {
     if (isMouseOver || isMouseDragging)
         g.fillAll (Colour (lightMode ? resizerHighlightLight : resizerHighlightDark));
+}
+
+void lafTornaveli::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert, const juce::Rectangle<int>& /*textArea*/,
+                                 juce::TextLayout& textLayout)
+{
+    // The frame and background as JUCE's V4 style draws them.
+    constexpr float cornerSize = 4.0f;
+    g.setColour (alert.findColour (juce::AlertWindow::outlineColourId));
+    g.drawRoundedRectangle (alert.getLocalBounds().toFloat(), cornerSize, 2.0f);
+
+    const auto bounds = alert.getLocalBounds().reduced (1);
+    g.reduceClipRegion (bounds);
+    g.setColour (alert.findColour (juce::AlertWindow::backgroundColourId));
+    g.fillRoundedRectangle (bounds.toFloat(), cornerSize);
+
+    // The icon: a triangle with "!" for a warning, a disc with "i" or "?"
+    // otherwise, inside the space AlertWindow keeps free left of the text.
+    int iconSpaceUsed = 0;
+    if (alert.getAlertType() != juce::MessageBoxIconType::NoIcon)
+    {
+        const auto area = alertIconArea().toFloat();
+        const bool warning = alert.getAlertType() == juce::MessageBoxIconType::WarningIcon;
+
+        juce::Path icon;
+        if (warning)
+        {
+            icon.addTriangle (area.getCentreX(), area.getY(), area.getRight(), area.getBottom(), area.getX(), area.getBottom());
+            icon = icon.createPathWithRoundedCorners (4.0f);
+        }
+        else
+        {
+            icon.addEllipse (area);
+        }
+
+        const auto character = warning ? '!' : (alert.getAlertType() == juce::MessageBoxIconType::InfoIcon ? 'i' : '?');
+        const auto glyphArea = warning ? area.withTrimmedTop (area.getHeight() * 0.25f) : area;
+        juce::GlyphArrangement glyph;
+        glyph.addFittedText ({ glyphArea.getHeight() * 0.8f, juce::Font::bold }, juce::String::charToString (character),
+                             glyphArea.getX(), glyphArea.getY(), glyphArea.getWidth(), glyphArea.getHeight(),
+                             juce::Justification::centred, 1);
+        glyph.createPath (icon);
+        icon.setUsingNonZeroWinding (false);
+
+        g.setColour (warning ? Colour (0x66ff2a00) : Colour (0xff00b0b9).withAlpha (0.4f));
+        g.fillPath (icon);
+        iconSpaceUsed = alertIconSpace;
+    }
+
+    g.setColour (alert.findColour (juce::AlertWindow::textColourId));
+    const juce::Rectangle<int> textBounds (bounds.getX() + iconSpaceUsed, 30, bounds.getWidth(),
+                                           bounds.getHeight() - getAlertWindowButtonHeight() - 20);
+    textLayout.draw (g, textBounds.toFloat());
 }
 
 } // namespace kelvo

@@ -35,6 +35,13 @@ public:
     void drawStretchableLayoutResizerBar (juce::Graphics&, int w, int h, bool isVerticalBar,
                                           bool isMouseOver, bool isMouseDragging) override;
 
+    // A message box with its icon whole in the space the window leaves left
+    // of the text (alertIconArea()), beside the title.
+    void drawAlertBox (juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                       juce::TextLayout&) override;
+    static constexpr int alertIconSpace = 80;
+    static juce::Rectangle<int> alertIconArea() { return { 18, 26, 48, 48 }; }
+
     // Highlight of the resizer bar while hovered or dragged.
     static constexpr juce::uint32 resizerHighlightLight = 0xffccff00;
     static constexpr juce::uint32 resizerHighlightDark = 0xffddff55;

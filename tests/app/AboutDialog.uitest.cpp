@@ -32,13 +32,15 @@ TEST (Artwork, LogoAndIconsDecodeAtTheirSizes)
     }
 }
 
-TEST (AboutDialog, TextNamesProgramVersionBuildAndCredit)
+TEST (AboutDialog, TextNamesProgramVersionBuildCreditAndLicence)
 {
     const std::regex expected ("Kelvo - FIR Filter Design Software\n\n"
                                "Version 1\\.0\\.0\n"
                                "Built on (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] [0-9]{4}"
                                " @ [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\n\n"
-                               "Kelvo contributors");
+                               "Kelvo contributors\n"
+                               "Free software under the GNU General Public License,\n"
+                               "version 3 or later \\(GPL-3\\.0-or-later\\), without any warranty\\.");
     const auto text = AboutDialog::getAboutText().toStdString();
     EXPECT_TRUE (std::regex_match (text, expected)) << text;
 }
@@ -73,13 +75,13 @@ TEST_P (AboutPicture, LogoAtTopCentreAndCentredLinesBelowInTheSchemeColours)
     EXPECT_EQ (logoBounds.getCentreX(), 256);
     EXPECT_EQ (test::hex (image.getPixelAt (256, 118)), test::hex (logoImage().getPixelAt (256, 472)));
 
-    // Six lines (two of them empty) from baseline 150, one font height apart, each centred.
+    // Eight lines (two of them empty) from baseline 150, one font height apart, each centred.
     const auto textBounds = test::boundsOfPixelsUnlike (image, { 0, 132, 512, 168 }, background, 40);
     ASSERT_FALSE (textBounds.isEmpty());
     EXPECT_NEAR (textBounds.getY(), 150 - 13, 3);
-    EXPECT_NEAR (textBounds.getBottom(), 150 + 5 * 16 + 4, 4);
+    EXPECT_NEAR (textBounds.getBottom(), 150 + 7 * 16 + 4, 4);
     EXPECT_NEAR (textBounds.getCentreX(), 256, 2);
-    for (int line = 0; line < 6; ++line)
+    for (int line = 0; line < 8; ++line)
     {
         const juce::Rectangle<int> band (0, 150 + line * 16 - 11, 512, 11);
         const auto lineBounds = test::boundsOfPixelsUnlike (image, band, background, 40);

@@ -4,6 +4,7 @@
 
 #include "app/DialogTargetMagnitude.h"
 #include "app/DialogTargetPhase.h"
+#include "io/ProjectFile.h"
 #include "numeric/Operations.h"
 #include "dialogs/FilterComponent.h"
 
@@ -29,17 +30,29 @@ protected:
     }
 };
 
-// The filter definition dialog edits the document's filter in place: an
-// edit made in it stays whatever the result, and only OK recalculates.
+// The filter definition dialog edits the document's filter in place: OK
+// keeps the edits and recalculates; Cancel (0, also the window's close
+// button) discards every edit of the run, also for later recalculations.
 class DesignPanelFilterDialog : public DesignPanelDefine, public ::testing::WithParamInterface<int>
 {
 };
 
-TEST_P (DesignPanelFilterDialog, EditsTheDocumentsFilterAndRecalculatesOnlyOnOk)
+TEST_P (DesignPanelFilterDialog, OkKeepsTheEditsAndRecalculatesCancelDiscardsThem)
 {
     const int result = GetParam();
+    const bool kept = result == 1;
     panel.comboBoxFilter.setSelectedId (2, juce::sendNotificationSync);
     ASSERT_TRUE (panel.textButtonDefineFilter.isEnabled());
+
+    // A user value the dialog opens with.
+    auto& filter = panel.design.filterResponse;
+    filter.fi = Matrix { 500.0 };
+    filter.mag = Matrix { 3.0 };
+    filter.phi = Matrix { 0.0 };
+    filter.numUserValues = 1;
+    panel.recompute (true);
+    const auto typesBefore = filter.type;
+    const auto settingsBefore = ProjectFile::toText (panel.design);
 
     bool sawContent = false;
     scripted.onDialog = [&] (juce::Component& content, const juce::String&)
@@ -50,7 +63,12 @@ TEST_P (DesignPanelFilterDialog, EditsTheDocumentsFilterAndRecalculatesOnlyOnOk)
         sawContent = true;
         EXPECT_EQ (dialog->filterResponse, &panel.design.filterResponse);
         EXPECT_EQ (&content.getLookAndFeel(), &panel.getLookAndFeel());
+        // A high pass, a second user value, and the first one deleted.
+        dialog->buttonClicked (dialog->textButtonAddIir.get());
         dialog->buttonClicked (dialog->textButtonAddFr.get());
+        dialog->frequencyValueTable->table->selectRow (0);
+        dialog->buttonClicked (dialog->textButtonDeleteFr.get());
+        EXPECT_EQ (panel.design.filterResponse.numIIRs, 1);
         return result;
     };
     startRecording();
@@ -61,8 +79,19 @@ TEST_P (DesignPanelFilterDialog, EditsTheDocumentsFilterAndRecalculatesOnlyOnOk)
     EXPECT_EQ (scripted.dialogs[0].title, "Filter Response");
     expectPanelDialogOptions (scripted.dialogs[0], 1024, 768);
     EXPECT_TRUE (sawContent);
-    EXPECT_EQ (panel.design.filterResponse.numUserValues, 1);
-    EXPECT_EQ (notifications(), result != 0 ? std::vector<bool> { true } : std::vector<bool> {});
+    EXPECT_EQ (notifications(), kept ? std::vector<bool> { true } : std::vector<bool> {});
+    // Every setting is as before the dialog, or the edits are kept.
+    EXPECT_EQ (ProjectFile::toText (panel.design) == settingsBefore, ! kept);
+
+    // An unrelated change recalculates with the filter the dialog left.
+    panel.sliderShift.setValue (10.0, juce::sendNotificationSync);
+    EXPECT_EQ (filter.numIIRs, kept ? 1 : 0);
+    if (! kept)
+        EXPECT_EQ (filter.type, typesBefore);
+    EXPECT_EQ (filter.numUserValues, 1);
+    ASSERT_EQ (filter.fi.size(), 1u);
+    EXPECT_EQ (filter.fi[0], kept ? 1000.0 : 500.0);
+
 }
 
 INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelFilterDialog, ::testing::Values (1, 0));
@@ -128,7 +157,7 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
 
     ASSERT_EQ (scripted.dialogs.size(), 1u);
     EXPECT_EQ (scripted.dialogs[0].title, c.magnitude ? "Target Magnitude" : "Target Phase");
-    expectPanelDialogOptions (scripted.dialogs[0], 320, 200);
+    expectPanelDialogOptions (scripted.dialogs[0], 320, c.magnitude ? 200 : 250);
     EXPECT_TRUE (sawContent);
     EXPECT_TRUE (scripted.choosers.empty());
     EXPECT_EQ (notifications(), c.result != 0 ? std::vector<bool> { true } : std::vector<bool> {});
@@ -192,6 +221,7 @@ TEST_P (DesignPanelCsvTarget, PickedFileIsReadIntoItsOwnCurveAndRecalculated)
     const juce::TemporaryFile csv (".csv");
     ASSERT_TRUE (csv.getFile().replaceWithText ("f,mag,phase\n100,0,0\n1000,-6,45\n"));
     scripted.fileAnswers.push_back (csv.getFile());
+    scripted.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
     startRecording();
 
     clickDefine();

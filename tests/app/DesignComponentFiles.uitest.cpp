@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -92,14 +93,14 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
         dialog.comboBoxPhaseUnits.setSelectedId (2, juce::sendNotificationSync);
         dialog.sliderTargetLevel.setValue (70.0, juce::sendNotificationSync);
         dialog.toggleButtonMinimumPhase.setToggleState (true, juce::sendNotificationSync);
-        return 0; // closed by its title-bar button: the settings still count
+        return 1;
     };
     panel.importMeasurement (file.getFullPathName());
 
     ASSERT_EQ (modal.dialogs.size(), 1u);
     const auto& dialog = modal.dialogs[0];
     EXPECT_EQ (dialog.title, "Import Setup");
-    EXPECT_FALSE (dialog.escapeKeyCloses);
+    EXPECT_TRUE (dialog.escapeKeyCloses);
     EXPECT_TRUE (dialog.nativeTitleBar);
     EXPECT_TRUE (dialog.resizable);
     EXPECT_FALSE (dialog.cornerResizer);
@@ -117,6 +118,62 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
     EXPECT_EQ (in.fileName, file.getFullPathName().toStdString());
     EXPECT_EQ (recorder.notifications, 1);
     EXPECT_EQ (panel.design.filterResponse.coefficients.size(), panel.design.nfft);
+}
+
+// Cancel, or closing the dialog from its title bar (a result of 0), cancels
+// the import: the design keeps its measurement, the field names it again and
+// nothing is said. The same for a target curve.
+TEST_F (DesignComponentFiles, ACancelledImportSetupLeavesTheDesignAsItWas)
+{
+    const auto good = scratch.write ("good.txt", std::string ("0\t1\t0\n1000\t0.5\t0\n30000\t0.25\t0\n"));
+    const auto other = scratch.write ("other.txt", std::string ("0\t2\t0\n1000\t1\t0\n30000\t0.5\t0\n"));
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };
+    panel.importMeasurement (good.getFullPathName());
+    ASSERT_EQ (panel.design.inputData.fileName, good.getFullPathName().toStdString());
+
+    const std::function<int (DialogImportSetup&)> endings[] = {
+        [] (DialogImportSetup& dialog)
+        {
+            dialog.buttonClicked (&dialog.textButtonCancel);
+            return requestedDialogResult (dialog);
+        },
+        [] (DialogImportSetup&) { return 0; },   // the window's close button
+    };
+    for (const auto& end : endings)
+    {
+        const auto before = panel.design;
+        const auto notifications = recorder.notifications;
+        modal.onDialog = [&end] (juce::Component& content, const juce::String&)
+        {
+            auto& dialog = setupDialog (content);
+            dialog.comboBoxMagnitudeUnits.setSelectedId (1, juce::sendNotificationSync);
+            dialog.sliderTargetLevel.setValue (60.0, juce::sendNotificationSync);
+            return end (dialog);
+        };
+
+        panel.labelInputFile.setText (other.getFullPathName(), juce::sendNotificationSync);
+
+        EXPECT_EQ (panel.labelInputFile.getText(), good.getFullPathName());
+        EXPECT_EQ (recorder.notifications, notifications);
+        test::expectSameSettings (panel.design, before);
+        EXPECT_EQ (panel.design.inputData.mag_i, before.inputData.mag_i);
+    }
+
+    // A target curve.
+    auto& target = panel.design.targetResponse;
+    target.userDefinedMagFreq = Matrix { 1, 2 };
+    target.userDefinedMag = Matrix { 3, 4 };
+    modal.fileAnswers = { scratch.write ("t.csv", std::string ("100,0\n1000,-6\n")) };
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = setupDialog (content);
+        dialog.buttonClicked (&dialog.textButtonCancel);
+        return requestedDialogResult (dialog);
+    };
+    panel.readTargetMagnitudeCsv();
+    EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 1, 2 }));
+    EXPECT_EQ (target.userDefinedMag, (Matrix { 3, 4 }));
+    EXPECT_TRUE (modal.messages.empty());
 }
 
 TEST_F (DesignComponentFiles, ARefusedImportShowsItsMessageAfterTheDialogAndChangesNothing)
@@ -138,7 +195,8 @@ TEST_F (DesignComponentFiles, ARefusedImportShowsItsMessageAfterTheDialogAndChan
     const juce::String notRising ("Line 3: the frequency 40 Hz does not rise above the 40 Hz before it. "
                                   "The frequencies must rise from line to line.");
     EXPECT_EQ (modal.dialogs.size(), 2u);
-    expectMessages ({ { "Importing File", "File does not exist" }, { "Importing File", notRising } });
+    expectMessages ({ { "Importing File", "File does not exist: " + scratch.file ("missing.frd").getFullPathName() },
+                      { "Importing File", notRising } });
     EXPECT_EQ (summaries, (std::vector<juce::String> { "(none)", notRising }));
     EXPECT_EQ (recorder.notifications, 0);
     test::expectSameSettings (panel.design, before);
@@ -150,6 +208,7 @@ TEST_F (DesignComponentFiles, ARefusedImportShowsTheMeasurementTheDesignHolds)
 {
     const auto missing = scratch.file ("missing.frd").getFullPathName();
     const auto unreadable = scratch.write ("text.frd", std::string ("no numbers here\n")).getFullPathName();
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
 
     // Typed into the field, with no measurement yet.
     panel.labelInputFile.setText (missing, juce::sendNotificationSync);
@@ -176,6 +235,27 @@ TEST_F (DesignComponentFiles, ARefusedImportShowsTheMeasurementTheDesignHolds)
     EXPECT_EQ (panel.design.inputData.fileName, good.getFullPathName().toStdString());
 }
 
+// A long path in the input file field shows its end, the file's name, and
+// the whole path as the field's tooltip.
+TEST_F (DesignComponentFiles, ALongPathShowsTheFileNameWithTheWholePathAsTooltip)
+{
+    const auto deep = scratch.file ("measurements of the living room/left speaker/first position/two metres");
+    ASSERT_TRUE (deep.createDirectory());
+    const auto file = deep.getChildFile ("speaker_left_measurement.txt");
+    ASSERT_TRUE (file.replaceWithText ("0\t1\t0\n1000\t0.5\t0\n30000\t0.25\t0\n"));
+    panel.setSize (DesignComponent::minimumWidth, DesignComponent::minimumHeight);
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };
+
+    panel.labelInputFile.setText (file.getFullPathName(), juce::sendNotificationSync);
+
+    ASSERT_EQ (panel.design.inputData.fileName, file.getFullPathName().toStdString());
+    EXPECT_EQ (panel.labelInputFile.getText(), file.getFullPathName());
+    EXPECT_EQ (panel.labelInputFile.getTooltip(), file.getFullPathName());
+    const auto shown = panel.labelInputFile.shownText();
+    EXPECT_NE (shown, file.getFullPathName());
+    EXPECT_TRUE (shown.endsWith ("/speaker_left_measurement.txt")) << shown;
+}
+
 TEST_F (DesignComponentFiles, AMagnitudeOnlyFileImportsAsMinimumPhase)
 {
     const auto file = scratch.write ("calibration.txt", std::string ("\"Sens Factor =-1.5dB\"\n20 -2.1\n1000 0.0\n20000 -3\n"));
@@ -200,7 +280,8 @@ TEST_F (DesignComponentFiles, ATableOfMoreColumnsIsImportedFromTheColumnsTheUser
 {
     const auto file = scratch.write ("table.txt", std::string ("Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n"));
 
-    // Without a choice the file is refused once the dialog has closed.
+    // Without a choice the file is refused once the dialog has closed with OK.
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };
     panel.importMeasurement (file.getFullPathName());
     expectMessages ({ { "Importing File", "The lines have 4 columns separated by tabs (Freq, SPL, Phase, Coherence): "
                                           "choose the frequency, magnitude and phase columns in the import setup." } });
@@ -247,7 +328,7 @@ TEST_F (DesignComponentFiles, OpeningAProjectShowsItAndRecomputes)
     EXPECT_EQ (panel.design.inputData.shift, -1024);
     EXPECT_EQ (panel.design.projectFile, file.getFullPathName().toStdString());
     EXPECT_EQ (panel.comboBoxNfft.getText(), "1024");
-    EXPECT_EQ (panel.labelFs.getText(), "44100.0");
+    EXPECT_EQ (panel.labelFs.getText(), "44100");
     EXPECT_EQ (panel.labelInputFile.getText(), "/measurements/woofer.frd");
     EXPECT_EQ (panel.sliderShift.getValue(), -1024.0);
     EXPECT_EQ (panel.sliderWindowLengthFilter.getValue(), 512.0);
@@ -266,7 +347,7 @@ TEST_F (DesignComponentFiles, ARefusedProjectShowsItsMessageAndChangesNothing)
     panel.loadProject (newer);
     panel.loadProject (broken);
 
-    expectMessages ({ { "Opening File", "File does not exist" },
+    expectMessages ({ { "Opening File", "File does not exist: " + scratch.file ("missing.firProj").getFullPathName() },
                       { "Opening File", "This file was made with a newer version. Please update your Kelvo app." },
                       { "Opening File", "This is not a valid file." } });
     EXPECT_EQ (recorder.notifications, 0);
@@ -323,7 +404,7 @@ TEST_F (DesignComponentFiles, TargetCurvesComeFromTheChosenCsvAfterTheSetupDialo
     }
     ASSERT_EQ (modal.dialogs.size(), 2u);
     EXPECT_EQ (modal.dialogs[1].title, "Import Setup");
-    EXPECT_FALSE (modal.dialogs[1].escapeKeyCloses);
+    EXPECT_TRUE (modal.dialogs[1].escapeKeyCloses);
 
     const auto& target = panel.design.targetResponse;
     EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 100, 1000 }));
@@ -341,11 +422,12 @@ TEST_F (DesignComponentFiles, ACancelledOrRefusedCsvStillRecomputes)
     target.userDefinedMag = Matrix { 3, 4 };
 
     modal.fileAnswers = { juce::File(), scratch.file ("missing.csv") };
+    modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
     panel.readTargetMagnitudeCsv();
     EXPECT_TRUE (modal.dialogs.empty());
     panel.readTargetMagnitudeCsv();
 
-    expectMessages ({ { "Importing CSV File", "File does not exist" } });
+    expectMessages ({ { "Importing CSV File", "File does not exist: " + scratch.file ("missing.csv").getFullPathName() } });
     EXPECT_EQ (recorder.notifications, 2);
     EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 1, 2 }));
     EXPECT_EQ (target.userDefinedMag, (Matrix { 3, 4 }));

@@ -32,7 +32,7 @@ TEST_F (Panel, StartsShowingTheDefaultDesignWithoutRecalculating)
 {
     EXPECT_EQ (panel.comboBoxNfft.getText(), "4096");
     EXPECT_EQ (panel.comboBoxNfft.getSelectedId(), 8);
-    EXPECT_EQ (panel.labelFs.getText(), "48000.0");
+    EXPECT_EQ (panel.labelFs.getText(), "48000");
     EXPECT_EQ (panel.labelNfftTime.getText(), "85.33 ms");
     EXPECT_EQ (panel.labelShiftTime.getText(), "0.00 ms");
     EXPECT_EQ (panel.labelWindowShiftTimeFilter.getText(), "0.00 ms");
@@ -330,21 +330,24 @@ TEST_F (Panel, IrLengthThatIsAlreadyActiveChangesNothing)
     EXPECT_TRUE (notifications().empty());
 }
 
-// Sample rate entries: the rate is the entry truncated to an integer; entries
-// that give no rate of at least 1 Hz in 32 bits, or the current rate, change
-// nothing. The label always keeps what was typed.
+// Sample rate entries: a number of hertz (decimals allowed, "Hz" after it
+// allowed) from 8000 to 768000 Hz is the new rate, the current rate changes
+// nothing; anything else is refused with a message naming it. Either way the
+// field shows the stored rate afterwards.
 struct RateCase
 {
     const char* typed;
     double expectedFs;
+    const char* shown;
     bool changes;
+    bool refused;
 };
 
 class PanelSampleRate : public DesignPanelTest, public ::testing::WithParamInterface<RateCase>
 {
 };
 
-TEST_P (PanelSampleRate, EntryIsTruncatedOrIgnored)
+TEST_P (PanelSampleRate, EntryIsTakenOrRefusedAndTheFieldShowsTheStoredRate)
 {
     const auto& c = GetParam();
     panel.sliderShift.setValue (441.0, juce::sendNotificationSync);
@@ -353,9 +356,21 @@ TEST_P (PanelSampleRate, EntryIsTruncatedOrIgnored)
     panel.labelFs.setText (c.typed, juce::sendNotificationSync);
 
     EXPECT_EQ (panel.design.fs, c.expectedFs);
-    EXPECT_EQ (panel.labelFs.getText(), c.typed);
+    EXPECT_EQ (panel.labelFs.getText(), c.shown);
     EXPECT_EQ (panel.gridChanged, c.changes);
     EXPECT_EQ (notifications(), c.changes ? std::vector<bool> { true } : std::vector<bool> {});
+    if (c.refused)
+    {
+        ASSERT_EQ (scripted.messages.size(), 1u);
+        EXPECT_EQ (scripted.messages[0].title, "Sample Rate");
+        EXPECT_TRUE (scripted.messages[0].text.contains ("\"" + juce::String (c.typed).trim() + "\""))
+            << scripted.messages[0].text;
+        EXPECT_TRUE (scripted.messages[0].text.contains ("8000 to 768000 Hz")) << scripted.messages[0].text;
+    }
+    else
+    {
+        EXPECT_TRUE (scripted.messages.empty());
+    }
 
     const auto ms = [&] (double n) { return juce::String (n / c.expectedFs * 1000.0, 2) + " ms"; };
     EXPECT_EQ (panel.labelNfftTime.getText(), ms (4096));
@@ -367,22 +382,32 @@ TEST_P (PanelSampleRate, EntryIsTruncatedOrIgnored)
 }
 
 INSTANTIATE_TEST_SUITE_P (Panel, PanelSampleRate,
-                          ::testing::Values (RateCase { "44100.9", 44100.0, true },
-                                             RateCase { "96000", 96000.0, true },
-                                             RateCase { "1", 1.0, true },
-                                             RateCase { "4294967295", 4294967295.0, true },
-                                             RateCase { "48000.7", 48000.0, false },
-                                             RateCase { "-5", 48000.0, false },
-                                             RateCase { "0", 48000.0, false },
-                                             RateCase { "0.5", 48000.0, false },
-                                             RateCase { "4294967296", 48000.0, false },
-                                             RateCase { "1e300", 48000.0, false },
-                                             RateCase { "kHz", 48000.0, false },
-                                             RateCase { "", 48000.0, false }));
+                          ::testing::Values (RateCase { "44100.5", 44100.5, "44100.5", true, false },
+                                             RateCase { "96000", 96000.0, "96000", true, false },
+                                             RateCase { " 88200 Hz", 88200.0, "88200", true, false },
+                                             RateCase { "8000", 8000.0, "8000", true, false },
+                                             RateCase { "768000", 768000.0, "768000", true, false },
+                                             RateCase { "48000.0", 48000.0, "48000", false, false },
+                                             RateCase { "44.1", 48000.0, "48000", false, true },
+                                             RateCase { "7999.9", 48000.0, "48000", false, true },
+                                             RateCase { "768000.5", 48000.0, "48000", false, true },
+                                             RateCase { "-44100", 48000.0, "48000", false, true },
+                                             RateCase { "1e300", 48000.0, "48000", false, true },
+                                             RateCase { "abc", 48000.0, "48000", false, true },
+                                             RateCase { "44100abc", 48000.0, "48000", false, true },
+                                             RateCase { "kHz", 48000.0, "48000", false, true },
+                                             RateCase { "", 48000.0, "48000", false, true }));
+
+// The field's unit is hertz, which it shows in whole numbers.
+TEST_F (Panel, SampleRateFieldIsInHertz)
+{
+    EXPECT_EQ (panel.labelHz.getText(), "Hz");
+    EXPECT_EQ (panel.labelFs.getText(), "48000");
+}
 
 TEST_F (Panel, SampleRateShowsTheNewTimes)
 {
-    panel.labelFs.setText ("44100.9", juce::sendNotificationSync);
+    panel.labelFs.setText ("44100", juce::sendNotificationSync);
     EXPECT_EQ (panel.labelNfftTime.getText(), "92.88 ms");
     EXPECT_EQ (panel.labelWindowLengthTime.getText(), "92.88 ms");
 }
@@ -574,7 +599,7 @@ TEST_F (Panel, NewDesignResetsEveryControlAndRecalculates)
     EXPECT_FALSE (d.filterResponse.minimumPhase);
 
     EXPECT_EQ (panel.comboBoxNfft.getText(), "4096");
-    EXPECT_EQ (panel.labelFs.getText(), "48000.0");
+    EXPECT_EQ (panel.labelFs.getText(), "48000");
     EXPECT_EQ (panel.labelNfftTime.getText(), "85.33 ms");
     EXPECT_EQ (panel.labelInputFile.getText(), "");
     EXPECT_EQ (panel.comboBoxFilter.getText(), "None");
@@ -658,7 +683,7 @@ TEST_F (Panel, UpdateControlsShowsALoadedDocument)
 
     EXPECT_EQ (panel.comboBoxNfft.getText(), "1000");
     EXPECT_EQ (panel.comboBoxNfft.getSelectedId(), 0);
-    EXPECT_EQ (panel.labelFs.getText(), "44100.0");
+    EXPECT_EQ (panel.labelFs.getText(), "44100");
     EXPECT_EQ (panel.labelNfftTime.getText(), "22.68 ms");
     EXPECT_EQ (panel.labelInputFile.getText(), "/data/speaker.frd");
 
@@ -698,7 +723,7 @@ TEST_F (Panel, SchemeSwitchRecoloursTheFramedLabelsAndAccentButtons)
         palette::setPaletteScheme (light);
         panel.sendLookAndFeelChange();
 
-        for (auto* label : { &panel.labelInputFile, &panel.labelFs })
+        for (auto* label : std::initializer_list<juce::Label*> { &panel.labelInputFile, &panel.labelFs })
         {
             EXPECT_EQ (label->findColour (juce::Label::outlineColourId), juce::Colour (palette::outline));
             EXPECT_EQ (label->findColour (juce::Label::backgroundColourId), juce::Colour (palette::background));

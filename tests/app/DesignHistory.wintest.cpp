@@ -298,7 +298,8 @@ TEST_F (DesignHistoryTest, TitleMarksUnsavedChangesUntilUndoneBackToTheSavedDesi
     perform (editUndo);
     EXPECT_EQ (design().projectFile, project.getFullPathName().toStdString());
     EXPECT_EQ (design().fs, 48000.0);
-    EXPECT_EQ (main->getWindowTitle(), "*two way - Kelvo");
+    // The design is again the one saved in that file: no mark.
+    EXPECT_EQ (main->getWindowTitle(), "two way - Kelvo");
 }
 
 // Edit lists Undo and Redo with their keys, enabled when there is something

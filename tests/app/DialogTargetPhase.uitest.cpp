@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <functional>
 
 namespace kelvo
@@ -57,7 +59,7 @@ protected:
         dialog.frequencies = doc.frequencyGrid;
         dialog.inputPhase = phase;
         dialog.updateZeroCrossings();
-        dialog.setSize (320, 200);
+        dialog.setSize (DialogTargetPhase::openingWidth, DialogTargetPhase::openingHeight);
     }
 
     std::array<juce::String, 4> shown() const
@@ -93,6 +95,73 @@ TEST_F (DialogTargetPhaseTest, MovingASliderWritesTheRangeAndUpdatesTheLabelsAtO
     dialog.buttonClicked (dialog.textButtonCancel.get());
     EXPECT_EQ (requestedDialogResult (dialog), 0);
     EXPECT_DOUBLE_EQ (doc.targetResponse.fminPhase, 1000.0);
+}
+
+// "+" and "-" step the range by 1 Hz; a typed value keeps its decimals, and
+// so does a crossing the sliders snap to.
+TEST_F (DialogTargetPhaseTest, ButtonsStepByOneHertzAndValuesKeepTheirDecimals)
+{
+    open (alternatingSigns (doc, { 127, 256, 639, 896 }), 2000.0, 8000.0);
+    const auto press = [] (juce::Slider& slider, bool up)
+    {
+        std::vector<juce::Button*> buttons;
+        for (auto* child : slider.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                buttons.push_back (button);
+        ASSERT_EQ (buttons.size(), 2u);
+        std::sort (buttons.begin(), buttons.end(), [] (auto* a, auto* b) { return a->getX() < b->getX(); });
+        buttons[up ? 1 : 0]->onClick();
+    };
+
+    press (*dialog.sliderFMin, true);
+    EXPECT_DOUBLE_EQ (doc.targetResponse.fminPhase, 2001.0);
+    press (*dialog.sliderFMax, false);
+    EXPECT_DOUBLE_EQ (doc.targetResponse.fmaxPhase, 7999.0);
+
+    dialog.sliderFMin->setValue (gridAt (3), juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (doc.targetResponse.fminPhase, gridAt (3));
+    EXPECT_EQ (dialog.sliderFMin->getTextFromValue (dialog.sliderFMin->getValue()), "35.16");
+    EXPECT_EQ (dialog.sliderFMax->getTextFromValue (dialog.sliderFMax->getValue()), "7999");
+}
+
+// Each row of crossings names the range end it belongs to and its unit; the
+// heading says what they are. Nothing overlaps and every text fits.
+TEST_F (DialogTargetPhaseTest, CrossingsHaveTheirNamesAndUnit)
+{
+    open (alternatingSigns (doc, { 127, 256, 639, 896 }), 2000.0, 8000.0);
+    EXPECT_EQ (dialog.labelFrequencyRange->getText(), "Frequency Range [Hz]");
+    EXPECT_EQ (dialog.labelZeroCrossings->getText(), "Phase zero crossings around");
+
+    struct Row { juce::Label* name; juce::Label* below; juce::Label* above; juce::Label* unit; const char* text; };
+    for (const auto& row : { Row { dialog.labelLowerEnd.get(), dialog.labelF1.get(), dialog.labelF2.get(),
+                                   dialog.labelLowerUnit.get(), "the lower end" },
+                             Row { dialog.labelUpperEnd.get(), dialog.labelF3.get(), dialog.labelF4.get(),
+                                   dialog.labelUpperUnit.get(), "the upper end" } })
+    {
+        EXPECT_EQ (row.name->getText(), row.text);
+        EXPECT_EQ (row.unit->getText(), "Hz");
+        for (auto* label : { row.name, row.below, row.above, row.unit })
+        {
+            EXPECT_TRUE (label->isVisible()) << label->getName();
+            EXPECT_EQ (label->getY(), row.name->getY()) << label->getName();
+        }
+        EXPECT_LT (row.name->getRight(), row.below->getX() + 1);
+        EXPECT_LT (row.below->getRight(), row.above->getX() + 1);
+        EXPECT_LT (row.above->getRight(), row.unit->getX() + 1);
+    }
+
+    for (auto* child : dialog.getChildren())
+    {
+        EXPECT_TRUE (dialog.getLocalBounds().contains (child->getBounds())) << child->getName();
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()),
+                       (float) (label->getWidth() - label->getBorderSize().getLeftAndRight()))
+                << label->getName();
+        for (auto* other : dialog.getChildren())
+            if (other != child)
+                EXPECT_FALSE (child->getBounds().intersects (other->getBounds()))
+                    << child->getName() << " overlaps " << other->getName();
+    }
 }
 
 // Names parameterised cases after their "what".

@@ -71,6 +71,8 @@ protected:
     // Loads a measurement with the Load button, the import setup confirmed.
     void load (const juce::File& measurement)
     {
+        // The import setup dialog confirmed with OK.
+        scripted.onDialog = [] (juce::Component&, const juce::String&) { return 1; };
         scripted.fileAnswers.push_back (measurement);
         panel().buttonClicked (&panel().textButtonLoad);
     }

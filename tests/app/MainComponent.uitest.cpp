@@ -25,16 +25,18 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
-    // Undo and Redo are disabled while there is nothing to undo or redo.
+    // Undo and Redo are disabled while there is nothing to undo or redo; the
+    // scheme in use (light at first) is ticked.
     const int disabled = juce::ApplicationCommandInfo::isDisabled;
+    const int ticked = juce::ApplicationCommandInfo::isTicked;
     struct Key { int key; int modifiers; };
     struct Row { int id; const char* name; const char* description; std::vector<Key> keys; int flags; };
     const Row table[] {
         { 2, "New", "Start a new filter design", { { 'n', command } }, 0 },
         { 3, "Open", "Open a filter design", { { 'o', command } }, 0 },
-        { 4, "Save", "Save the filter design", {}, 0 },
+        { 4, "Save", "Save the filter design", { { 's', command } }, 0 },
         { 5, "Save As", "Save the filter design to a new file", { { 's', command | shift } }, 0 },
-        { 6, "Light Mode", "Switch to light mode view", { { 'l', command | shift } }, 0 },
+        { 6, "Light Mode", "Switch to light mode view", { { 'l', command | shift } }, ticked },
         { 7, "Dark Mode", "Switch to dark mode view", { { 'd', command | shift } }, 0 },
         { 8, "Online Manual", "Shows the Kelvo online manual in a browser", {}, 0 },
         { 20, "Undo", "Undo the last change of the filter design", { { 'z', command } }, disabled },
@@ -73,6 +75,29 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
     auto* mappings = main->getCommandManager().getKeyMappings();
     EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('d', juce::ModifierKeys (command | shift), 0)), viewDarkMode);
     EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('n', juce::ModifierKeys (command), 0)), fileNew);
+    // Ctrl+S saves, Ctrl+Shift+S saves as, as in every desktop editor.
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('s', juce::ModifierKeys (command), 0)), fileSave);
+    EXPECT_EQ (mappings->findCommandForKeyPress (juce::KeyPress ('s', juce::ModifierKeys (command | shift), 0)), fileSaveAs);
+}
+
+// The View menu ticks the scheme in use (the menu takes the tick from the
+// command's info).
+TEST_F (MainComponentTest, ViewMenuTicksTheCurrentScheme)
+{
+    const auto ticked = [this] (int id)
+    {
+        juce::ApplicationCommandInfo info (id);
+        main->getCommandInfo (id, info);
+        return (info.flags & juce::ApplicationCommandInfo::isTicked) != 0;
+    };
+    EXPECT_TRUE (ticked (viewLightMode));
+    EXPECT_FALSE (ticked (viewDarkMode));
+    perform (viewDarkMode);
+    EXPECT_FALSE (ticked (viewLightMode));
+    EXPECT_TRUE (ticked (viewDarkMode));
+    perform (viewLightMode);
+    EXPECT_TRUE (ticked (viewLightMode));
+    EXPECT_FALSE (ticked (viewDarkMode));
 }
 
 TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
@@ -114,7 +139,7 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
 
     expectItems (0, "File", { { 2, "New", "ctrl + N", false }, { 3, "Open", "ctrl + O", false },
                               { 0, "Open Recent", "", false },
-                              { 4, "Save", "", false }, { 5, "Save As", "ctrl + shift + S", false },
+                              { 4, "Save", "ctrl + S", false }, { 5, "Save As", "ctrl + shift + S", false },
                               { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
     expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });

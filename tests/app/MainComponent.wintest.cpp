@@ -2,9 +2,12 @@
 // window system with the application's X error handling.
 #include "app/AboutDialog.h"
 #include "app/CommandIDs.h"
+#include "app/DesignHistory.h"
 #include "MainComponentFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace kelvo
 {
@@ -68,6 +71,41 @@ TEST_F (MainComponentTest, SaveAsAsksBeforeReplacingAFileThatOnlyExistsWithTheAd
 
     EXPECT_NE (existing.loadFileAsString(), "precious");
     EXPECT_EQ (design().projectFile, existing.getFullPathName().toStdString());
+}
+
+// New -> Don't Save, then undo: back at the project as it was opened, the
+// title has no mark, since the design equals its file again; the changed
+// design before it keeps the mark; redo to the new design has none.
+TEST_F (MainComponentTest, UndoingPastNewComparesWithTheProjectsFile)
+{
+    const auto file = folder.getChildFile ("speaker.firProj");
+    scripted.fileAnswers.push_back (file);
+    ASSERT_TRUE (perform (fileSaveAs));
+    auto& panel = main->getDesignComponent();
+    perform (fileNew);
+    scripted.fileAnswers.push_back (file);
+    perform (fileOpen);
+    ASSERT_EQ (main->getWindowTitle(), "speaker - Kelvo");
+
+    panel.sliderShift.setValue (10.0, juce::sendNotificationSync);
+    ASSERT_EQ (main->getWindowTitle(), "*speaker - Kelvo");
+
+    scripted.onAlertWindow = [] (juce::AlertWindow&) { return 2; };   // Don't Save
+    perform (fileNew);
+    ASSERT_EQ (main->getWindowTitle(), "Untitled - Kelvo");
+
+    auto& history = main->getHistory();
+    const std::pair<bool (DesignHistory::*)(), const char*> steps[] = {
+        { &DesignHistory::undo, "*speaker - Kelvo" },
+        { &DesignHistory::undo, "speaker - Kelvo" },
+        { &DesignHistory::redo, "*speaker - Kelvo" },
+        { &DesignHistory::redo, "Untitled - Kelvo" },
+    };
+    for (const auto& [step, title] : steps)
+    {
+        EXPECT_TRUE ((history.*step)());
+        EXPECT_EQ (main->getWindowTitle(), title);
+    }
 }
 
 } // namespace

@@ -38,6 +38,16 @@ void expectTextFits (juce::Label& label, int panelWidth)
         << label.getName() << " \"" << label.getText() << "\" is cut off";
 }
 
+// A toggle button's text must fit beside its tick box in its font's full
+// width (the look and feel squeezes a longer one).
+void expectToggleTextFits (juce::ToggleButton& button)
+{
+    const auto fontSize = juce::jmin (15.0f, (float) button.getHeight() * 0.75f);
+    const auto room = button.getWidth() - juce::roundToInt (fontSize * 1.1f) - 10 - 2;
+    EXPECT_LE (juce::Font (fontSize).getStringWidthFloat (button.getButtonText()), (float) room)
+        << button.getName() << " \"" << button.getButtonText() << "\" is squeezed";
+}
+
 void expectPanelShowsEverything (MainComponent& main, const std::string& size)
 {
     auto& viewport = main.getDesignViewport();
@@ -60,6 +70,8 @@ void expectPanelShowsEverything (MainComponent& main, const std::string& size)
         EXPECT_LE (c->getBottom(), panel.getHeight()) << c->getName();
         if (auto* label = dynamic_cast<juce::Label*> (c))
             expectTextFits (*label, panel.getWidth());
+        if (auto* toggle = dynamic_cast<juce::ToggleButton*> (c))
+            expectToggleTextFits (*toggle);
     }
     for (std::size_t i = 0; i < controls.size(); ++i)
         for (std::size_t j = i + 1; j < controls.size(); ++j)

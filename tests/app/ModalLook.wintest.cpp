@@ -4,6 +4,7 @@
 #include "app/CommandIDs.h"
 #include "MainComponentFixture.h"
 #include "support/PaintedImage.h"
+#include "uikit/LookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ constexpr juce::uint32 textLight = 0xff373737, textDark = 0xffbfc1c0;
 std::unique_ptr<juce::AlertWindow> messageBox()
 {
     auto& lf = juce::LookAndFeel::getDefaultLookAndFeel();
-    std::unique_ptr<juce::AlertWindow> box (lf.createAlertWindow ("Importing File", "File does not exist", "OK", {}, {},
+    std::unique_ptr<juce::AlertWindow> box (lf.createAlertWindow ("Importing File", "File does not exist: /home/user/m.txt", "OK", {}, {},
                                                                   juce::MessageBoxIconType::WarningIcon, 1, nullptr));
     return box;
 }
@@ -48,6 +49,52 @@ TEST_F (MainComponentTest, MessageBoxesShowTheCurrentScheme)
         EXPECT_GT (test::countPixelsNear (image, text, 8), 20) << (light ? "light" : "dark");
         // And nothing is left of the dark style underneath.
         EXPECT_EQ (test::countPixelsNear (image, juce::Colour (0xff323e44), 4), 0) << (light ? "light" : "dark");
+    }
+}
+
+// A message box's icon is drawn whole, inside the box and left of the
+// text, in both schemes: a warning's red triangle, a question's teal disc.
+TEST_F (MainComponentTest, MessageBoxIconSitsWholeLeftOfTheText)
+{
+    struct Case { juce::MessageBoxIconType type; const char* name; };
+    for (bool light : { true, false })
+    {
+        perform (light ? viewLightMode : viewDarkMode);
+        auto& laf = juce::LookAndFeel::getDefaultLookAndFeel();
+        for (const auto& c : { Case { juce::MessageBoxIconType::WarningIcon, "warning" },
+                               Case { juce::MessageBoxIconType::QuestionIcon, "question" } })
+        {
+            std::unique_ptr<juce::AlertWindow> box (laf.createAlertWindow ("Importing File", "File does not exist: /tmp/x.txt",
+                                                                           "OK", "Cancel", {}, c.type, 2, nullptr));
+            const auto image = box->createComponentSnapshot (box->getLocalBounds(), true, 1.0f);
+
+            // The icon's pixels: reddish for a warning, teal for a question.
+            const bool warning = c.type == juce::MessageBoxIconType::WarningIcon;
+            const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+            juce::Rectangle<int> icon;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                {
+                    const auto p = pixels.getPixelColour (x, y);
+                    const int r = p.getRed(), g = p.getGreen(), b = p.getBlue();
+                    const bool iconPixel = warning ? (r > g + 40 && r > b + 40) : (g > r + 40 && b > r + 40);
+                    if (iconPixel)
+                        icon = icon.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : icon.getUnion ({ x, y, 1, 1 });
+                }
+
+            const auto name = juce::String (c.name) + (light ? " light" : " dark");
+            ASSERT_FALSE (icon.isEmpty()) << name;
+            EXPECT_GE (icon.getX(), 8) << name;
+            EXPECT_GE (icon.getY(), 8) << name;
+            EXPECT_LT (icon.getRight(), lafTornaveli::alertIconSpace) << name;
+
+            // Right of the icon, the text begins only after the icon's space.
+            const auto background = box->findColour (juce::AlertWindow::backgroundColourId);
+            const auto textArea = test::boundsOfPixelsUnlike (
+                image, { icon.getRight() + 1, 2, box->getWidth() - icon.getRight() - 4, 60 }, background, 60);
+            EXPECT_FALSE (textArea.isEmpty()) << name;
+            EXPECT_GE (textArea.getX(), lafTornaveli::alertIconSpace) << name;
+        }
     }
 }
 

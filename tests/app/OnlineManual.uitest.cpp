@@ -1,11 +1,16 @@
 // Where Online Manual finds the manual: next to the program in a build, in the
 // documentation folder once installed.
 #include "app/OnlineManual.h"
+#include "support/ScriptedModal.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace kelvo
@@ -89,6 +94,80 @@ TEST (OnlineManual, AddressIsFoundFromTheProgramsFolderWhenStartedByName)
     EXPECT_EQ (answer.loadFileAsString(), juce::URL (manualFileFor (self)).toString (false));
     EXPECT_FALSE (answer.loadFileAsString().contains (elsewhere.getFullPathName()));
     elsewhere.deleteRecursively();
+}
+
+// Online Manual with the real launcher and a PATH of the test's choosing: an
+// empty folder (no browser at all) or one whose "xdg-open" only writes down
+// the address it was given.
+class OnlineManualLaunch : public ::testing::Test
+{
+protected:
+    OnlineManualLaunch()
+    {
+        EXPECT_TRUE (bin.createDirectory());
+        setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~OnlineManualLaunch() override
+    {
+        setenv ("PATH", path.toRawUTF8(), 1);
+        bin.getParentDirectory().deleteRecursively();
+    }
+
+    // Runs the message loop until the condition holds, for at most 30 s.
+    static bool eventually (const std::function<bool()>& condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        while (! condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        }
+        return true;
+    }
+
+    // No child of this process is left, running or defunct.
+    static bool noChildLeft()
+    {
+        int status = 0;
+        return waitpid (-1, &status, WNOHANG) == -1 && errno == ECHILD;
+    }
+
+    const juce::String path { std::getenv ("PATH") };
+    const juce::File bin = test::uniqueTempChild ("kelvo-browser").getChildFile ("bin");
+    test::ScriptedModal scripted;
+};
+
+TEST_F (OnlineManualLaunch, WithoutABrowserTellsWhereTheManualIsAndLeavesNoChild)
+{
+    const auto url = onlineManualUrl();
+    ASSERT_TRUE (url.isLocalFile());
+
+    openOnlineManual();
+
+    ASSERT_TRUE (eventually ([this] { return ! scripted.messages.empty(); })) << "no message said where the manual is";
+    ASSERT_EQ (scripted.messages.size(), 1u);
+    EXPECT_EQ (scripted.messages[0].title, "Online Manual");
+    EXPECT_TRUE (scripted.messages[0].text.endsWith (url.getLocalFile().getFullPathName())) << scripted.messages[0].text;
+    EXPECT_TRUE (eventually (noChildLeft)) << "a child process was left";
+}
+
+TEST_F (OnlineManualLaunch, ABrowserGetsTheAddressAndIsReaped)
+{
+    const auto answer = bin.getSiblingFile ("opened.txt");
+    const auto browser = bin.getChildFile ("xdg-open");
+    ASSERT_TRUE (browser.replaceWithText ("#!/bin/sh\nprintf '%s' \"$1\" > '" + answer.getFullPathName() + "'\n", false, false, "\n"));
+    ASSERT_TRUE (browser.setExecutePermission (true));
+
+    openOnlineManual();
+
+    ASSERT_TRUE (eventually ([&] { return answer.existsAsFile() && answer.getSize() > 0; })) << "the browser was not started";
+    EXPECT_EQ (answer.loadFileAsString(), onlineManualUrl().toString (false));
+    EXPECT_TRUE (eventually (noChildLeft)) << "the browser's process was left defunct";
+    // Long enough for a message to have come, had one been sent.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (200);
+    EXPECT_TRUE (scripted.messages.empty());
 }
 
 } // namespace

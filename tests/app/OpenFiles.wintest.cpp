@@ -115,7 +115,7 @@ TEST_F (OpenFilesTest, MissingProjectIsReportedAndChangesNothing)
     main->openFile (folder.getChildFile ("gone.firProj"));
     ASSERT_EQ (scripted.messages.size(), 1u);
     EXPECT_EQ (scripted.messages[0].title, "Opening File");
-    EXPECT_EQ (scripted.messages[0].text, "File does not exist");
+    EXPECT_EQ (scripted.messages[0].text, "File does not exist: " + folder.getChildFile ("gone.firProj").getFullPathName());
     EXPECT_EQ (main->getWindowTitle(), "Untitled - Kelvo");
     EXPECT_FALSE (main->getHistory().canUndo());
 }

@@ -348,6 +348,13 @@ TEST_F (Workflow, DesignExportSaveNewOpenAndExportAgainGiveTheSameCoefficients)
     ASSERT_TRUE (project.existsAsFile());
     EXPECT_EQ (scripted.choosers.back().title, "Save As...");
 
+    // Ctrl+S saves to that file again, without asking for one.
+    const auto choosersAsked = scripted.choosers.size();
+    ASSERT_TRUE (project.deleteFile());
+    pressKeys ('s', juce::ModifierKeys::commandModifier);
+    EXPECT_TRUE (project.existsAsFile());
+    EXPECT_EQ (scripted.choosers.size(), choosersAsked);
+
     // New forgets the design.
     pressKeys ('n', juce::ModifierKeys::commandModifier);
     EXPECT_TRUE (panel().labelInputFile.getText().isEmpty());

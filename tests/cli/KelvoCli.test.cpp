@@ -245,11 +245,12 @@ TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
     const struct
     {
         juce::StringArray args;
-        const char* message;
+        std::string message;
     } cases[] = {
         { { "export", path ("newer.firProj"), path ("out") },
           "Opening File: This file was made with a newer version. Please update your Kelvo app.\n" },
-        { { "export", path ("missing.firProj"), path ("out") }, "Opening File: File does not exist\n" },
+        { { "export", path ("missing.firProj"), path ("out") },
+          "Opening File: File does not exist: " + path ("missing.firProj").toStdString() + "\n" },
         { { "export", path ("nan.firProj"), path ("out") },
           "Exporting File: The filter contains values that are not numbers. "
           "Check the measurement, the target and the filter settings.\n" },
@@ -258,7 +259,8 @@ TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
           "Check the measurement, the target and the filter settings.\n" },
         { { "export", "/dev/zero", path ("out") }, "Opening File: This is not a valid file.\n" },
         { { "import", "/dev/zero", path ("out") }, "Importing File: Failed to open.\n" },
-        { { "import", path ("missing.txt"), path ("out") }, "Importing File: File does not exist\n" },
+        { { "import", path ("missing.txt"), path ("out") },
+          "Importing File: File does not exist: " + path ("missing.txt").toStdString() + "\n" },
         { { "import", path ("none.txt"), path ("out") },
           "Importing File: No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
           "The decimal separator is a point.\n" },
@@ -281,7 +283,7 @@ TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)
         const auto result = run (c.args);
         EXPECT_EQ (result.status, 1) << c.message;
         EXPECT_EQ (result.out, "");
-        EXPECT_EQ (result.err.substr (0, std::string (c.message).size()), c.message);
+        EXPECT_EQ (result.err.substr (0, c.message.size()), c.message);
         EXPECT_FALSE (scratch.file ("out").exists()) << c.message;
     }
 }

@@ -112,7 +112,8 @@ TEST_F (KelvoCliPlot, RefusalsAndWrongArgumentsWriteNothing)
     };
 
     const Case cases[] {
-        { { path ("missing.firProj"), path ("out.png") }, 1, "Opening File: File does not exist\n" },
+        { { path ("missing.firProj"), path ("out.png") }, 1,
+          "Opening File: File does not exist: " + path ("missing.firProj").toStdString() + "\n" },
         { { projectPath, path ("no/such/folder/out.png") }, 1, "Saving File: Could not open file for writing." },
         { { projectPath }, 2, "kelvo-cli: plot needs PROJECT and OUT.png\n" },
         { { projectPath, path ("out.png"), "--width", "63" }, 2, "kelvo-cli: --width takes a whole number from 64 to 8192\n" },

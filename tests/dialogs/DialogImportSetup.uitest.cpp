@@ -37,7 +37,8 @@ TEST (DialogImportSetup, HasItsControlsAtTheirPlaces)
         { dialog.comboBoxPhaseUnits, "Degrees [\xc2\xb0]", { 12, 108, 180, 24 } },
         { dialog.labelDelimiterHeader, "Delimiter", { 12, 144, 180, 24 } },
         { dialog.labelDelimiter, "\\t", { 12, 174, 180, 24 } },
-        { dialog.textButtonOk, "OK", { 12, 312, 180, 24 } },
+        { dialog.textButtonOk, "OK", { 106, 312, 86, 24 } },
+        { dialog.textButtonCancel, "Cancel", { 12, 312, 86, 24 } },
         { dialog.labelTargetLevel, "Nominal Target Level", { 12, 210, 180, 24 } },
         { dialog.sliderTargetLevel, "80.0dB", { 12, 240, 180, 24 } },
         { dialog.toggleButtonMinimumPhase, "Import as Minimum Phase", { 12, 276, 180, 24 } },
@@ -142,6 +143,9 @@ TEST (DialogImportSetup, WritesEveryChangeThroughAtOnce)
     EXPECT_EQ (requestedDialogResult (dialog), 0);
     dialog.buttonClicked (&dialog.textButtonOk);
     EXPECT_EQ (requestedDialogResult (dialog), 1);
+    // Cancel ends the run with 0, as the window's close button does.
+    dialog.buttonClicked (&dialog.textButtonCancel);
+    EXPECT_EQ (requestedDialogResult (dialog), 0);
 }
 
 TEST (DialogImportSetup, WithoutLevelAndOptionTheirControlsAreHiddenAndInert)

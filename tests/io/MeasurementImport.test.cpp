@@ -120,11 +120,12 @@ TEST (MeasurementImport, RefusedFilesLeaveTheDesignAsItWas)
     {
         juce::String path;
         const char* delimiter;
-        const char* text;
+        juce::String text;
     } cases[] = {
-        { "", "auto", "File does not exist" },
-        { scratch.file ("missing.txt").getFullPathName(), "auto", "File does not exist" },
-        { scratch.folder.getFullPathName(), "auto", "File does not exist" },
+        { "", "auto", "File does not exist: (no file named)" },
+        { scratch.file ("missing.txt").getFullPathName(), "auto",
+          "File does not exist: " + scratch.file ("missing.txt").getFullPathName() },
+        { scratch.folder.getFullPathName(), "auto", "File does not exist: " + scratch.folder.getFullPathName() },
         { device.getFullPathName(), "auto", "Failed to open." },
         { commas.getFullPathName(), "\\t",
           "No data found with the delimiter \"\\t\": the lines have 3 columns separated by commas. Set the delimiter to auto." },

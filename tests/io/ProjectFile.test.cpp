@@ -410,7 +410,8 @@ TEST (ProjectFile, MissingFilesAndFoldersDoNotExist)
         const auto failure = ProjectFile::load (design, file);
         ASSERT_TRUE (failure.has_value());
         EXPECT_EQ (failure->title, "Opening File");
-        EXPECT_EQ (failure->text, "File does not exist");
+        EXPECT_EQ (failure->text, "File does not exist: "
+                                      + (file == juce::File() ? juce::String ("(no file named)") : file.getFullPathName()));
         test::expectSameSettings (design, before);
     }
 }

@@ -141,16 +141,16 @@ TEST (TargetCsv, RefusedFilesStoreNothing)
 {
     ScratchFolder scratch;
     const auto device = test::makeUnopenableFile (scratch.file ("device"));
-    const std::pair<juce::File, const char*> cases[] = {
-        { scratch.file ("missing.csv"), "File does not exist" },
-        { scratch.folder, "File does not exist" },
-        { juce::File(), "File does not exist" },
+    const std::pair<juce::File, juce::String> cases[] = {
+        { scratch.file ("missing.csv"), "File does not exist: " + scratch.file ("missing.csv").getFullPathName() },
+        { scratch.folder, "File does not exist: " + scratch.folder.getFullPathName() },
+        { juce::File(), "File does not exist: (no file named)" },
         { device, "Failed to open." },
     };
 
     for (const auto& [file, text] : cases)
     {
-        if (juce::String (text) == "Failed to open." && file == juce::File())
+        if (text == "Failed to open." && file == juce::File())
             continue; // no device without root
 
         TargetResponse target;
