@@ -230,7 +230,8 @@ void DesignComponent::createGridChildren()
     addChild (labelLargestCoefficient, "labelLargestCoefficient");
     styleLabel (labelLargestCoefficient, {}, right);
 
-    // Empty unless the filter window cuts into the filter.
+    // Beside "Minimum Phase Design"; empty unless the filter window cuts
+    // into the filter.
     addChild (labelWindowLoss, "labelWindowLoss");
     styleLabel (labelWindowLoss, {}, right);
 }
@@ -309,7 +310,7 @@ void DesignComponent::resized()
     labelPeakGain.setBounds (170, 636, w - 186, h);
     labelPeakFrequency.setBounds (170, 672, w - 186, h);
     labelLargestCoefficient.setBounds (170, 708, w - 186, h);
-    labelWindowLoss.setBounds (170, 744, w - 186, h);
+    labelWindowLoss.setBounds (170, 478, w - 186, h);
 }
 
 } // namespace kelvo

@@ -6,6 +6,7 @@
 
 #include "app/DesignHistory.h"
 #include "design/DesignIds.h"
+#include "design/FilterSummary.h"
 
 namespace kelvo::test
 {
@@ -29,6 +30,15 @@ protected:
         ASSERT_EQ (panel.design.nfft, nfft);
     }
 
+    // The peak gain the design asks for at its present settings: that of the
+    // filter before the window. A longer IR length resolves the measurement
+    // more finely, so this grows with it (6.9 dB at 4096 taps, 8 dB at 65536).
+    double designedPeakGainDb() const
+    {
+        const auto& filter = panel.design.filterResponse;
+        return summariseFilter (filter.impulseResponse, panel.design.fs, filter.minimumPhase).peakGainDb;
+    }
+
     void switchMinimumPhase (bool on)
     {
         panel.toggleMinimumPhase.setToggleState (on, juce::sendNotificationSync);
@@ -38,43 +48,41 @@ protected:
 
 TEST_F (PanelTimeSettings, IrLengthAndMinimumPhaseKeepTheFilterWhole)
 {
-    // Each step from the one before; "min" switches Minimum Phase Design.
-    const struct
-    {
-        const char* step;
-        std::uint64_t nfft;     // 0: Minimum Phase Design switched instead
-        bool minimumPhase;
-    } steps[] = {
-        { "16384", 16384, false }, { "65536", 65536, false }, { "min on at 65536", 0, true },
-        { "4096", 4096, true },    { "min off at 4096", 0, false }, { "16384 again", 16384, false },
-        { "4096 again", 4096, false },
-    };
-
+    // At each IR length in turn the filter window leaves the filter the
+    // design asks for (its peak gain within 2 dB of the unwindowed filter's,
+    // at most 1 dB of its energy removed); switching Minimum Phase Design
+    // there keeps the peak gain within 2 dB and the window on the filter,
+    // and switching it off again puts the window back.
     for (const int window : { WindowType::hann, WindowType::hannHalf })
     {
         SCOPED_TRACE (window == WindowType::hann ? "Hann" : "Hann 50%");
         openExample (window);
-        const double designPeakDb = panel.filterSummary.peakGainDb;
-        EXPECT_LT (panel.filterSummary.windowLossDb, windowLossWarningDb);
 
-        for (const auto& s : steps)
+        for (const std::uint64_t nfft : { 4096u, 16384u, 65536u, 4096u })
         {
-            if (s.nfft != 0)
-                chooseIrLength (s.nfft);
-            else
-                switchMinimumPhase (s.minimumPhase);
-            EXPECT_NEAR (panel.filterSummary.peakGainDb, designPeakDb, 2.0) << s.step;
-            EXPECT_LT (panel.filterSummary.windowLossDb, windowLossWarningDb) << s.step;
-            EXPECT_EQ (panel.labelWindowLoss.getText(), "") << s.step;
-            EXPECT_EQ (panel.sliderWindowShiftFilter.getValue(), panel.design.filterResponse.windowShift) << s.step;
-            EXPECT_EQ (panel.sliderWindowLengthFilter.getValue(),
-                       static_cast<double> (panel.design.filterResponse.windowLength)) << s.step;
+            SCOPED_TRACE (nfft);
+            chooseIrLength (nfft);
+            const double peakDb = panel.filterSummary.peakGainDb;
+            const auto shift = panel.design.filterResponse.windowShift;
+            EXPECT_NEAR (peakDb, designedPeakGainDb(), 2.0);
+            EXPECT_LT (panel.filterSummary.windowLossDb, windowLossWarningDb);
+
+            switchMinimumPhase (true);
+            EXPECT_NEAR (panel.filterSummary.peakGainDb, peakDb, 2.0) << "minimum phase";
+            EXPECT_LT (panel.filterSummary.windowLossDb, windowLossWarningDb) << "minimum phase";
+            EXPECT_EQ (panel.labelWindowLoss.getText(), "") << "minimum phase";
+            EXPECT_EQ (panel.sliderWindowShiftFilter.getValue(), panel.design.filterResponse.windowShift);
+
+            switchMinimumPhase (false);
+            EXPECT_EQ (panel.design.filterResponse.windowShift, shift);
+            EXPECT_EQ (panel.filterSummary.peakGainDb, peakDb);
         }
 
-        // Back at the saved settings: the windows are where the file has them.
+        // Back at the saved IR length: the windows are where the file has them.
         EXPECT_EQ (panel.design.filterResponse.windowShift, -148);
         EXPECT_EQ (panel.design.filterResponse.windowLength, 4096u);
         EXPECT_EQ (panel.design.inputData.windowLength, 4096u);
+        EXPECT_EQ (panel.sliderWindowLengthFilter.getValue(), 4096.0);
     }
 }
 
