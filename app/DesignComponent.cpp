@@ -48,8 +48,7 @@ void DesignComponent::recompute (bool recalculate)
     if (recalculate)
     {
         kelvo::recalculate (design);
-        filterSummary = summariseFilter (design.filterResponse.coefficients, design.fs,
-                                         design.filterResponse.minimumPhase);
+        filterSummary = summariseDesign (design);
         showFilterSummary();
         if (onRecalculated != nullptr)
             onRecalculated();
@@ -189,6 +188,12 @@ void DesignComponent::setSliderRanges()
 void DesignComponent::showFilterSummary()
 {
     const auto& s = filterSummary;
+
+    // A window that removes more than its tails: the filter is cut away.
+    const bool cut = s.windowLossDb > windowLossWarningDb;
+    const auto loss = std::isfinite (s.windowLossDb) ? juce::String (s.windowLossDb, 1) + " dB" : juce::String ("everything");
+    labelWindowLoss.setText (cut ? "Window removes " + loss : juce::String(), juce::dontSendNotification);
+
     if (! std::isfinite (s.peakGainDb))
     {
         labelPeakGain.setText ("Peak Gain NaN", juce::dontSendNotification);

@@ -136,6 +136,7 @@ public:
     juce::Label labelPeakGain;
     juce::Label labelPeakFrequency;
     juce::Label labelLargestCoefficient;
+    juce::Label labelWindowLoss;
 
 private:
     juce::ListenerList<Listener> listeners;

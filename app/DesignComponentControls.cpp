@@ -3,6 +3,7 @@
 #include "app/DesignComponent.h"
 
 #include "design/DesignIds.h"
+#include "uikit/Palette.h"
 #include "uikit/WidgetStyles.h"
 
 namespace kelvo
@@ -228,6 +229,11 @@ void DesignComponent::createGridChildren()
 
     addChild (labelLargestCoefficient, "labelLargestCoefficient");
     styleLabel (labelLargestCoefficient, {}, right);
+
+    // Beside "Minimum Phase Design"; empty unless the filter window cuts
+    // into the filter.
+    addChild (labelWindowLoss, "labelWindowLoss");
+    styleLabel (labelWindowLoss, {}, right);
 }
 
 void DesignComponent::setPaletteColours()
@@ -238,6 +244,8 @@ void DesignComponent::setPaletteColours()
     for (auto* button : { &textButtonLoad, &textButtonExport, &textButtonDefineFilter,
                           &textButtonDefineTargetMagnitude, &textButtonDefineTargetPhase })
         colourAsAccent (*button);
+
+    labelWindowLoss.setColour (juce::Label::textColourId, juce::Colour (palette::warning));
 }
 
 void DesignComponent::paint (juce::Graphics& g)
@@ -302,6 +310,7 @@ void DesignComponent::resized()
     labelPeakGain.setBounds (170, 636, w - 186, h);
     labelPeakFrequency.setBounds (170, 672, w - 186, h);
     labelLargestCoefficient.setBounds (170, 708, w - 186, h);
+    labelWindowLoss.setBounds (170, 478, w - 186, h);
 }
 
 } // namespace kelvo

@@ -5,25 +5,16 @@
 #include "app/SampleRateEntry.h"
 
 #include "design/DesignIds.h"
+#include "design/TimeSettings.h"
 #include "design/UserFilterResponse.h"
 #include "uikit/Modal.h"
 #include "uikit/WidgetStyles.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace kelvo
 {
-
-namespace
-{
-template <typename T>
-T clampTo (T value, T low, T high)
-{
-    return value < low ? low : (high < value ? high : value);
-}
-} // namespace
 
 //==============================================================================
 void DesignComponent::sliderValueChanged (juce::Slider* slider)
@@ -130,27 +121,17 @@ void DesignComponent::nfftChanged()
     if (n <= 0 || static_cast<std::uint64_t> (n) == design.nfft)
         return;
 
+    // Both windows keep their place in the buffer: their lengths and shifts
+    // scale with the IR length, so they still cover the filter's main peak.
+    const auto before = design.nfft;
     design.nfft = static_cast<std::uint64_t> (n);
+    carryTimeSettings (design, design.fs, before);
     design.rebuildGrid();
     showTime (labelNfftTime, static_cast<double> (design.nfft));
 
-    const auto limit = static_cast<std::int32_t> (n);
-    auto& in = design.inputData;
-    auto& filter = design.filterResponse;
-    in.shift = clampTo (in.shift, -limit, limit);
-    filter.windowShift = clampTo (filter.windowShift, -limit, limit);
-    in.windowLength = std::min (in.windowLength, design.nfft);
-    filter.windowLength = std::min (filter.windowLength, design.nfft);
-
     setSliderRanges();
-    sliderShift.setValue (in.shift, juce::dontSendNotification);
-    sliderWindowLength.setValue (static_cast<double> (in.windowLength), juce::dontSendNotification);
-    sliderWindowShiftFilter.setValue (filter.windowShift, juce::dontSendNotification);
-    sliderWindowLengthFilter.setValue (static_cast<double> (filter.windowLength), juce::dontSendNotification);
-    showTime (labelShiftTime, in.shift);
-    showTime (labelWindowLengthTime, static_cast<double> (in.windowLength));
-    showTime (labelWindowShiftTimeFilter, filter.windowShift);
-    showTime (labelWindowLengthTimeFilter, static_cast<double> (filter.windowLength));
+    showInputWindow();
+    showFilterWindow();
 
     gridChanged = true;
     resampleMeasurement();
@@ -228,7 +209,9 @@ void DesignComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &toggleMinimumPhase)
     {
-        filter.minimumPhase = toggleMinimumPhase.getToggleState();
+        // A Hann window follows the filter's time origin (n/2 or 0).
+        setMinimumPhaseDesign (design, toggleMinimumPhase.getToggleState());
+        showFilterWindow();
         recompute (true);
     }
     else if (button == &textButtonExport)

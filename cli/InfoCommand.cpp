@@ -33,6 +33,7 @@ juce::String asJson (const FilterSummary& s)
     object->setProperty ("peakSample", static_cast<juce::int64> (s.peakSample));
     object->setProperty ("peakMs", number (s.peakMs));
     object->setProperty ("minimumPhase", s.minimumPhase);
+    object->setProperty ("windowLossDb", number (s.windowLossDb));
     return juce::JSON::toString (root, true) + "\n";
 }
 
@@ -53,7 +54,8 @@ juce::String asText (const FilterSummary& s)
          << "Largest coefficient: " << juce::String (s.maxAbsCoefficient, 6) << " (absolute)\n"
          << "Its position:        sample " << juce::String (static_cast<juce::int64> (s.peakSample)) << ", "
          << juce::String (s.peakMs, 2) << " ms\n"
-         << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n";
+         << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n"
+         << "Window removes:      " << juce::String (s.windowLossDb, 2) << " dB of the filter's energy\n";
     return text;
 }
 
@@ -66,11 +68,14 @@ its filter and prints its summary: the sample rate, the number of taps, the
 peak gain of the frequency response (dB, and the frequency where it occurs,
 on a grid at least four times as dense as the filter is long), the gain at
 0 Hz, the largest absolute coefficient, its position (sample and ms: the
-filter's delay) and whether the filter is designed minimum phase.
+filter's delay), whether the filter is designed minimum phase and how much
+of the unwindowed filter's energy the filter window removes (dB; 0 when it
+removes nothing, more than 1 dB when it cuts into the filter itself).
 
   --json   one JSON object with the keys sampleRate, taps, peakGainDb,
-           peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs and
-           minimumPhase; a value that is not a finite number is null
+           peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs,
+           minimumPhase and windowLossDb; a value that is not a finite
+           number is null
 
 A project that is refused prints the message as "TITLE: TEXT" on standard
 error and exits with 1. Wrong arguments exit with 2.
@@ -106,8 +111,7 @@ int runInfoCommand (const juce::StringArray& args)
 
     recalculate (design);
 
-    const auto summary = summariseFilter (design.filterResponse.coefficients, design.fs,
-                                          design.filterResponse.minimumPhase);
+    const auto summary = summariseDesign (design);
     std::cout << (json ? asJson (summary) : asText (summary));
     return 0;
 }

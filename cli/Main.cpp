@@ -87,17 +87,19 @@ export   Opens the project PROJECT the way the program's Open command does,
            --rates LIST   one file per sample rate, e.g.
                           44100,48000,88200,96000,176400,192000: the rate is
                           put before the extension (filter_44100.wav), and
-                          each filter is designed as the project saved with
-                          that sample rate would be, with the IR length that
-                          keeps its duration (the power of two nearest to
-                          NFFT x rate / fs, 32 to 65536); every other
-                          setting stays as saved, the window lengths and
-                          shifts in samples clamped to the new IR length
+                          each filter is the design at that sample rate,
+                          with the IR length that keeps its duration (the
+                          power of two nearest to NFFT x rate / fs, 32 to
+                          65536) and every window length and shift kept in
+                          time (scaled by rate / fs, rounded to whole
+                          samples, clamped to the new IR length); every
+                          other setting as saved
 
 info     Prints the summary of a project's filter: sample rate, taps, peak
          gain and its frequency, gain at 0 Hz, largest coefficient and its
-         position (the filter's delay), minimum phase; --json prints one JSON
-         object. See kelvo-cli info --help.
+         position (the filter's delay), minimum phase, the energy the
+         filter window removes; --json prints one JSON object. See
+         kelvo-cli info --help.
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 

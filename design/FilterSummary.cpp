@@ -84,6 +84,30 @@ FilterSummary summariseFilter (const Matrix& coefficients, double fs, bool minim
     return s;
 }
 
+double windowLossDb (const FilterResponse& filter)
+{
+    const auto& unwindowed = filter.impulseResponse;
+    const auto& windowed = filter.coefficients;
+    double before = 0.0, after = 0.0;
+    for (std::size_t i = 0; i < std::min (unwindowed.size(), windowed.size()); ++i)
+    {
+        before += unwindowed[i] * unwindowed[i];
+        after += windowed[i] * windowed[i];
+    }
+
+    if (! (before > 0.0) || after >= before)
+        return 0.0;
+    return 10.0 * std::log10 (before / after);
+}
+
+FilterSummary summariseDesign (const DesignDocument& design)
+{
+    const auto& filter = design.filterResponse;
+    auto summary = summariseFilter (filter.coefficients, design.fs, filter.minimumPhase);
+    summary.windowLossDb = windowLossDb (filter);
+    return summary;
+}
+
 Matrix normalisedToPeakGain (const Matrix& coefficients)
 {
     const auto taps = tapsOf (coefficients);

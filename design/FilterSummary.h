@@ -1,8 +1,10 @@
 // What a user needs to know about a filter before loading it into a
 // convolver: how much it boosts at most and where, its gain at 0 Hz, its
-// largest coefficient and where that sits (the filter's delay).
+// largest coefficient and where that sits (the filter's delay), and how much
+// of the filter its window cuts away.
 #pragma once
 
+#include "design/DesignDocument.h"
 #include "numeric/Matrix.h"
 
 #include <cstddef>
@@ -22,7 +24,12 @@ struct FilterSummary
     std::size_t peakSample = 0;       // index of the largest |coefficient| (the first such)
     double peakMs = 0.0;              // peakSample in ms
     bool minimumPhase = false;        // designed as a minimum-phase filter
+    double windowLossDb = 0.0;        // dB, see windowLossDb; 0 unless summarised from a design
 };
+
+// The design panel warns from this loss on: a window that removes more has
+// cut into the filter itself, not only trimmed its tails.
+inline constexpr double windowLossWarningDb = 1.0;
 
 // The number of frequencies, from 0 Hz to the sample rate, on which the
 // response of a filter of the given length is evaluated: the power of two at
@@ -34,6 +41,16 @@ std::size_t summaryGridSize (std::size_t taps) noexcept;
 // the zero-padded filter. Values that are not finite propagate (a filter
 // holding NaN has a NaN peak gain).
 FilterSummary summariseFilter (const Matrix& coefficients, double fs, bool minimumPhase);
+
+// How much of the unwindowed filter's energy (impulseResponse) the filter
+// window removes, in dB: 10 log10 (energy of impulseResponse / energy of
+// coefficients); 0 when nothing is removed or there is no filter, +inf when
+// the window removes everything.
+double windowLossDb (const FilterResponse& filter);
+
+// The summary of a recalculated design's filter: summariseFilter of its
+// coefficients at its sample rate, with its windowLossDb.
+FilterSummary summariseDesign (const DesignDocument& design);
 
 // The coefficients scaled so that the peak gain on the summary's grid is
 // 0 dB. A filter without gain (all zeros) or with values that are not finite

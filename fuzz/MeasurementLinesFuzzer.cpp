@@ -21,6 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     settings.magnitudeUnit = control.magnitudeUnit();
     settings.phaseUnit = control.phaseUnit();
     settings.columns = control.columns();
+    settings.importAsMinimumPhase = control.flag();
     const auto parsed = parseMeasurement (reinterpret_cast<const char*> (data + 1), size - 1, settings,
                                           design.fs, design.nfft);
     if (! parsed)

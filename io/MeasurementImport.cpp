@@ -135,15 +135,16 @@ juce::String describeColumnsRead (const TextLayout& layout, const ColumnChoice& 
 }
 } // namespace
 
-void padToTheGrid (MeasurementPoints& points, double fs, std::uint64_t nfft)
+void padToTheGrid (MeasurementPoints& points, double fs, std::uint64_t nfft, bool importAsMinimumPhase)
 {
     if (points.fi.empty())
         return;
 
     if (points.fi.front() > 0.0)
     {
+        const bool minimumPhase = importAsMinimumPhase || ! points.hasPhase;
         points.fi.insert (points.fi.begin(), 0.0);
-        points.mag_i.insert (points.mag_i.begin(), 0.0);
+        points.mag_i.insert (points.mag_i.begin(), minimumPhase ? points.mag_i.front() : 0.0);
         points.phi_i.insert (points.phi_i.begin(), 0.0);
     }
 
@@ -190,7 +191,7 @@ Result<MeasurementPoints> parseMeasurement (const char* text, std::size_t size, 
 {
     auto points = readLines (text, size, settings, surveyText (text, size, settings.delimiter));
     if (points)
-        padToTheGrid (points.value(), fs, nfft);
+        padToTheGrid (points.value(), fs, nfft, settings.importAsMinimumPhase);
     return points;
 }
 
@@ -230,7 +231,7 @@ Result<MeasurementPoints> measurementPoints (const MeasurementSource& source, co
         return parseMeasurement (static_cast<const char*> (source.text.getData()), source.text.getSize(), settings, fs, nfft);
 
     auto points = spectrumPoints (*source.impulseResponse, fs, nfft);
-    padToTheGrid (points, fs, nfft);
+    padToTheGrid (points, fs, nfft, settings.importAsMinimumPhase);
     return points;
 }
 

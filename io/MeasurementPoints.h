@@ -31,9 +31,13 @@ struct MeasurementPoints
     }
 };
 
-// A point at 0 Hz (magnitude 0, phase 0) in front of points that start above
-// 0 Hz, and two points at fs/2 + fs/nfft and fs/2 + 2 fs/nfft carrying the
-// last magnitude and phase behind points that end below fs/2.
-void padToTheGrid (MeasurementPoints& points, double fs, std::uint64_t nfft);
+// A point at 0 Hz (phase 0) in front of points that start above 0 Hz, and two
+// points at fs/2 + fs/nfft and fs/2 + 2 fs/nfft carrying the last magnitude
+// and phase behind points that end below fs/2. The point at 0 Hz has
+// magnitude 0, unless the measurement is minimum phase (importAsMinimumPhase,
+// or points without phase): then it holds the first point's magnitude, since
+// the minimum phase of a spectrum with a zero at 0 Hz is badly aliased (its
+// phase zigzags at low frequencies, its impulse response wraps around).
+void padToTheGrid (MeasurementPoints& points, double fs, std::uint64_t nfft, bool importAsMinimumPhase);
 
 } // namespace kelvo

@@ -1,6 +1,7 @@
 #include "io/ResampleMeasurement.h"
 
 #include "design/TimeOrigin.h"
+#include "design/TimeSettings.h"
 #include "numeric/Interpolation.h"
 #include "numeric/Operations.h"
 #include "numeric/Parallel.h"
@@ -16,12 +17,6 @@ namespace kelvo
 
 namespace
 {
-void clampToLength (std::int32_t& shift, std::uint64_t nfft)
-{
-    const auto bound = static_cast<std::int32_t> (nfft);
-    shift = std::clamp (shift, -bound, bound);
-}
-
 Matrix firstValues (const Matrix& m, std::size_t count)
 {
     if (m.size() == count)
@@ -82,14 +77,7 @@ void resampleMeasurement (DesignDocument& design)
 
 void fitToGrid (DesignDocument& design)
 {
-    auto& in = design.inputData;
-    auto& filter = design.filterResponse;
-
-    // The values the design panel can show for this IR length.
-    clampToLength (in.shift, design.nfft);
-    clampToLength (filter.windowShift, design.nfft);
-    in.windowLength = std::min (in.windowLength, design.nfft);
-    filter.windowLength = std::min (filter.windowLength, design.nfft);
+    clampTimeSettings (design);
 
     // Also without a measurement or with one of a single point: the neutral
     // input then has its time origin where every later resampling puts it.

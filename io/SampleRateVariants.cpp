@@ -1,6 +1,7 @@
 #include "io/SampleRateVariants.h"
 
 #include "design/Recalculate.h"
+#include "design/TimeSettings.h"
 #include "io/CoefficientExport.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
@@ -39,6 +40,7 @@ DesignDocument designForRate (const DesignDocument& design, double rate)
     DesignDocument atRate = design;
     atRate.nfft = irLengthForRate (design.nfft, design.fs, rate);
     atRate.fs = rate;
+    carryTimeSettings (atRate, design.fs, design.nfft);
     atRate.rebuildGrid();
     fitToGrid (atRate);
     recalculate (atRate);

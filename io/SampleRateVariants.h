@@ -23,9 +23,10 @@ const std::vector<double>& commonSampleRates();
 // two are as near), kept within 32 .. 65536.
 std::uint64_t irLengthForRate (std::uint64_t nfft, double fs, double rate);
 
-// The design with fs = rate and the IR length above, every other setting as
-// it is (the shifts and window lengths clamped to the new IR length as a
-// project load clamps them), its measurement resampled and recalculated.
+// The design with fs = rate and the IR length above, its time-domain settings
+// kept in time (carryTimeSettings: the window lengths and shifts scaled by
+// rate / fs, rounded and clamped as a project load clamps them), every other
+// setting as it is, its measurement resampled and recalculated.
 DesignDocument designForRate (const DesignDocument& design, double rate);
 
 // The file of one rate: the rate inserted before the extension

@@ -33,6 +33,7 @@ std::uint32_t grey5 = step (greyRamp, 5, true);
 std::uint32_t grey8 = step (greyRamp, 8, true);
 std::uint32_t grey14 = step (greyRamp, 14, true);
 std::uint32_t grey16 = step (greyRamp, 16, true);
+std::uint32_t warning = red6;
 
 void setPaletteScheme (bool light)
 {
@@ -56,6 +57,7 @@ void setPaletteScheme (bool light)
     grey8 = step (greyRamp, 8, light);
     grey14 = step (greyRamp, 14, light);
     grey16 = step (greyRamp, 16, light);
+    warning = red6;
 }
 
 } // namespace kelvo::palette

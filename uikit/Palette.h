@@ -26,6 +26,7 @@ inline constexpr std::array<std::uint32_t, 16> greyRamp { 0xffffffff, 0xfffbfbfb
 extern std::uint32_t transparent, background, text, outline, accent, accentText, panel;
 extern std::uint32_t blue3, blue6, red3, red6, orange3, orange6;
 extern std::uint32_t grey1, grey3, grey4, grey5, grey8, grey14, grey16;
+extern std::uint32_t warning; // text that warns (red6 of the scheme)
 
 // Writes every entry's light (true) or dark (false) value.
 void setPaletteScheme (bool light);

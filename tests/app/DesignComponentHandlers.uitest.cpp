@@ -254,32 +254,33 @@ TEST_F (Panel, RefusedLengthRecalculatesWithTheStoredLength)
     EXPECT_EQ (notifications(), std::vector<bool> { true });
 }
 
-TEST_F (Panel, ShorterIrLengthClampsShiftsAndLengthsAndNarrowsTheSliders)
+TEST_F (Panel, ShorterIrLengthScalesShiftsAndLengthsAndNarrowsTheSliders)
 {
     panel.comboBoxNfft.setSelectedId (9, juce::sendNotificationSync); // 8192
     ASSERT_EQ (panel.design.nfft, 8192u);
     panel.comboBoxWindow.setSelectedId (2, juce::sendNotificationSync);
     panel.comboBoxWindowFilter.setSelectedId (2, juce::sendNotificationSync);
-    panel.sliderShift.setValue (-3000.0, juce::sendNotificationSync);
+    panel.sliderShift.setValue (-3200.0, juce::sendNotificationSync);
     panel.sliderWindowShiftFilter.setValue (5000.0, juce::sendNotificationSync);
     panel.sliderWindowLength.setValue (8000.0, juce::sendNotificationSync);
-    panel.sliderWindowLengthFilter.setValue (600.0, juce::sendNotificationSync);
+    panel.sliderWindowLengthFilter.setValue (640.0, juce::sendNotificationSync);
     panel.gridChanged = false;
     startRecording();
 
     panel.comboBoxNfft.setSelectedId (6, juce::sendNotificationSync); // 1024
 
+    // Everything keeps its place in the buffer: an eighth of each.
     const auto& d = panel.design;
     EXPECT_EQ (d.nfft, 1024u);
-    EXPECT_EQ (d.inputData.shift, -1024);
-    EXPECT_EQ (d.filterResponse.windowShift, 1024);
-    EXPECT_EQ (d.inputData.windowLength, 1024u);
-    EXPECT_EQ (d.filterResponse.windowLength, 600u);
+    EXPECT_EQ (d.inputData.shift, -400);
+    EXPECT_EQ (d.filterResponse.windowShift, 625);
+    EXPECT_EQ (d.inputData.windowLength, 1000u);
+    EXPECT_EQ (d.filterResponse.windowLength, 80u);
 
-    EXPECT_EQ (panel.sliderShift.getValue(), -1024.0);
-    EXPECT_EQ (panel.sliderWindowShiftFilter.getValue(), 1024.0);
-    EXPECT_EQ (panel.sliderWindowLength.getValue(), 1024.0);
-    EXPECT_EQ (panel.sliderWindowLengthFilter.getValue(), 600.0);
+    EXPECT_EQ (panel.sliderShift.getValue(), -400.0);
+    EXPECT_EQ (panel.sliderWindowShiftFilter.getValue(), 625.0);
+    EXPECT_EQ (panel.sliderWindowLength.getValue(), 1000.0);
+    EXPECT_EQ (panel.sliderWindowLengthFilter.getValue(), 80.0);
     for (auto* s : { &panel.sliderShift, &panel.sliderWindowShiftFilter })
     {
         EXPECT_EQ (s->getMinimum(), -1024.0) << s->getName();
@@ -292,10 +293,10 @@ TEST_F (Panel, ShorterIrLengthClampsShiftsAndLengthsAndNarrowsTheSliders)
     }
 
     EXPECT_EQ (panel.labelNfftTime.getText(), "21.33 ms");
-    EXPECT_EQ (panel.labelShiftTime.getText(), "-21.33 ms");
-    EXPECT_EQ (panel.labelWindowShiftTimeFilter.getText(), "21.33 ms");
-    EXPECT_EQ (panel.labelWindowLengthTime.getText(), "21.33 ms");
-    EXPECT_EQ (panel.labelWindowLengthTimeFilter.getText(), "12.50 ms");
+    EXPECT_EQ (panel.labelShiftTime.getText(), "-8.33 ms");
+    EXPECT_EQ (panel.labelWindowShiftTimeFilter.getText(), "13.02 ms");
+    EXPECT_EQ (panel.labelWindowLengthTime.getText(), "20.83 ms");
+    EXPECT_EQ (panel.labelWindowLengthTimeFilter.getText(), "1.67 ms");
 
     ASSERT_EQ (d.frequencyGrid.size(), 513u);
     EXPECT_DOUBLE_EQ (d.frequencyGrid[512], 24000.0);
@@ -307,14 +308,14 @@ TEST_F (Panel, ShorterIrLengthClampsShiftsAndLengthsAndNarrowsTheSliders)
     EXPECT_EQ (notifications(), std::vector<bool> { true });
 }
 
-TEST_F (Panel, LongerIrLengthWidensTheSlidersAndKeepsTheSettings)
+TEST_F (Panel, LongerIrLengthWidensTheSlidersAndScalesTheSettings)
 {
     panel.sliderShift.setValue (-3000.0, juce::sendNotificationSync);
     panel.comboBoxNfft.setSelectedId (10, juce::sendNotificationSync); // 16384
 
     EXPECT_EQ (panel.design.nfft, 16384u);
-    EXPECT_EQ (panel.design.inputData.shift, -3000);
-    EXPECT_EQ (panel.design.inputData.windowLength, 4096u);
+    EXPECT_EQ (panel.design.inputData.shift, -12000);
+    EXPECT_EQ (panel.design.inputData.windowLength, 16384u);
     EXPECT_EQ (panel.sliderShift.getMinimum(), -16384.0);
     EXPECT_EQ (panel.sliderWindowLength.getMaximum(), 16384.0);
     EXPECT_EQ (panel.design.frequencyGrid.size(), 8193u);

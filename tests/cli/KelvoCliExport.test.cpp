@@ -159,28 +159,90 @@ TEST_F (KelvoCliExport, NormalisedFileHasZeroDecibelPeakGainAndTheProjectIsUncha
     EXPECT_NEAR (summariseFilter (Matrix::row (wav.samples), 44100.0, false).peakGainDb, 0.0, 0.01);
 }
 
-TEST_F (KelvoCliExport, EachRatesFileIsTheExportOfTheProjectWithThatRateAndLength)
+TEST_F (KelvoCliExport, EachRatesFileIsTheExportOfTheProjectAtThatRateWithItsWindowsInTime)
 {
     const auto result = runCli ({ "export", exampleProject.getFullPathName(), path ("filter.wav"), "--rates",
                                   "44100,48000,88200,96000,176400,192000" });
     ASSERT_EQ (result.status, 0) << result.err;
     EXPECT_EQ (result.out + result.err, "");
 
-    const std::pair<int, int> lengths[] = { { 44100, 4096 },  { 48000, 4096 },   { 88200, 8192 },
-                                            { 96000, 8192 },  { 176400, 16384 }, { 192000, 16384 } };
-    for (const auto& [rate, nfft] : lengths)
+    // The example's windows (filter: Hann from sample -148, 4096 long; the
+    // measurement's: 4096 long) kept in time, the filter window's start
+    // from the filter's time zero at n/2.
+    const struct
     {
-        SCOPED_TRACE (rate);
-        const auto name = "filter_" + juce::String (rate) + ".wav";
+        int rate;
+        juce::int64 nfft, windowLength;
+        int windowShift;
+    } cases[] = {
+        { 44100, 4096, 3763, 30 },     { 48000, 4096, 4096, -148 },     { 88200, 8192, 7526, 61 },
+        { 96000, 8192, 8192, -296 },   { 176400, 16384, 15053, 122 },   { 192000, 16384, 16384, -592 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const auto name = "filter_" + juce::String (c.rate) + ".wav";
         const auto wav = readWav (bytesOf (name));
-        EXPECT_EQ (wav.sampleRate, rate);
-        EXPECT_EQ (wav.length, nfft);
+        EXPECT_EQ (wav.sampleRate, c.rate);
+        EXPECT_EQ (wav.length, c.nfft);
 
-        const auto project = exampleWith ("at" + juce::String (rate) + ".firProj", rate, nfft);
-        ASSERT_EQ (runCli ({ "export", project, path ("reference.wav") }).status, 0);
+        auto root = juce::JSON::parse (exampleProject.loadFileAsString());
+        root.getDynamicObject()->setProperty ("fs", c.rate);
+        root.getDynamicObject()->setProperty ("NFFT", c.nfft);
+        root["Input Data"].getDynamicObject()->setProperty ("windowLength", c.windowLength);
+        root["FilterResponse"].getDynamicObject()->setProperty ("windowLength", c.windowLength);
+        root["FilterResponse"].getDynamicObject()->setProperty ("windowShift", c.windowShift);
+        scratch.write ("at.firProj", juce::JSON::toString (root));
+        ASSERT_EQ (runCli ({ "export", path ("at.firProj"), path ("reference.wav") }).status, 0);
         EXPECT_EQ (bytesOf (name), bytesOf ("reference.wav"));
     }
-    EXPECT_EQ (scratch.fileNames().size(), 6 + 1 + 6);
+    EXPECT_EQ (scratch.fileNames().size(), 6 + 2);
+}
+
+// The command of the manual's "sh" examples that exports for several rates,
+// continuation lines joined, split into its words.
+juce::StringArray manualsRatesExample()
+{
+    const auto manual = juce::File (KELVO_SOURCE_DIR "/docs/manual.md").loadFileAsString();
+    const auto joined = manual.replace ("\\\n", " ");
+    for (const auto& line : juce::StringArray::fromLines (joined))
+        if (line.startsWith ("kelvo-cli export examples/") && line.contains ("--rates"))
+            return juce::StringArray::fromTokens (line, " ", {});
+    return {};
+}
+
+// The manual's example, run as it is written in a folder holding the example
+// project: one normalised file per rate, each doing what the design does.
+TEST_F (KelvoCliExport, TheManualsRatesExampleWritesFiltersThatDoWhatTheDesignDoes)
+{
+    auto words = manualsRatesExample();
+    ASSERT_FALSE (words.isEmpty()) << "no --rates example in the manual";
+    words.removeEmptyStrings();
+    ASSERT_EQ (words[0], "kelvo-cli");
+    words.remove (0);
+    ASSERT_TRUE (scratch.file (words[1]).getParentDirectory().createDirectory());
+    ASSERT_TRUE (exampleProject.copyFileTo (scratch.file (words[1])));
+
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    scratch.file ({}).setAsCurrentWorkingDirectory();
+    const auto result = runCli (words);
+    previous.setAsCurrentWorkingDirectory();
+    ASSERT_EQ (result.status, 0) << result.err;
+
+    const auto design = designedExample();
+    const auto reference = normalisedToPeakGain (design.filterResponse.coefficients);
+    const auto rates = words[words.indexOf ("--rates") + 1];
+    ASSERT_EQ (rates, "44100,48000,88200,96000,176400,192000");
+    for (const auto& rate : juce::StringArray::fromTokens (rates, ",", {}))
+    {
+        SCOPED_TRACE (rate);
+        const auto wav = readWav (bytesOf (juce::File (words[2]).getFileNameWithoutExtension() + "_" + rate + ".wav"));
+        ASSERT_EQ (wav.sampleRate, rate.getDoubleValue());
+        for (const double f : test::comparedFrequencies())
+            EXPECT_NEAR (test::directLevelDb (wav.samples, wav.sampleRate, f),
+                         test::directLevelDb (reference, design.fs, f), 2.0) << f << " Hz";
+        EXPECT_NEAR (summariseFilter (Matrix::row (wav.samples), wav.sampleRate, false).peakGainDb, 0.0, 0.01);
+    }
 }
 
 TEST_F (KelvoCliExport, ARateThatIsRefusedLeavesEveryRateUnwritten)
@@ -258,7 +320,8 @@ TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
         for (const auto& p : info.getDynamicObject()->getProperties())
             keys.add (p.name.toString());
         EXPECT_EQ (keys, (juce::StringArray { "sampleRate", "taps", "peakGainDb", "peakGainHz", "dcGainDb",
-                                              "maxAbsCoefficient", "peakSample", "peakMs", "minimumPhase" }));
+                                              "maxAbsCoefficient", "peakSample", "peakMs", "minimumPhase",
+                                              "windowLossDb" }));
 
         const std::size_t grid = 4096;
         const auto direct = test::directMagnitudes (h, grid);
@@ -291,6 +354,39 @@ TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
                                       + juce::String (static_cast<double> (largest) / 44.1, 2) + " ms",
                                   juce::String ("Minimum phase:       ") + (minimumPhase ? "yes" : "no") })
             EXPECT_NE (text.out.find ((line + "\n").toStdString()), std::string::npos) << line << "\n" << text.out;
+    }
+}
+
+// A project whose filter window misses the filter (the example's window, in
+// samples, kept at 65536 taps: it ends long before the main peak at n/2).
+TEST_F (KelvoCliExport, InfoSaysHowMuchOfTheFilterTheWindowRemoves)
+{
+    const struct
+    {
+        const char* what;
+        juce::String project;
+        double lowest, highest;   // dB
+    } cases[] = {
+        { "the example", exampleProject.getFullPathName(), 0.0, 0.1 },
+        { "its window at 65536 taps", exampleWith ("long.firProj", 48000.0, 65536), 20.0, 200.0 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DesignDocument design;
+        ASSERT_FALSE (ProjectFile::load (design, juce::File (c.project)));
+        recalculate (design);
+        const double expected = windowLossDb (design.filterResponse);
+        EXPECT_GT (expected, c.lowest);
+        EXPECT_LT (expected, c.highest);
+
+        const auto json = runCli ({ "info", c.project, "--json" });
+        ASSERT_EQ (json.status, 0) << json.err;
+        EXPECT_NEAR (static_cast<double> (juce::JSON::parse (json.out)["windowLossDb"]), expected, 1e-9 * expected);
+
+        const auto text = runCli ({ "info", c.project });
+        const auto line = "Window removes:      " + juce::String (expected, 2) + " dB of the filter's energy\n";
+        EXPECT_NE (text.out.find (line.toStdString()), std::string::npos) << text.out;
     }
 }
 

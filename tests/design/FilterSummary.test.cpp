@@ -3,6 +3,7 @@
 #include "design/FilterSummary.h"
 
 #include "support/DesignFixtures.h"
+#include "design/DesignIds.h"
 #include "design/Recalculate.h"
 #include "numeric/Operations.h"
 #include "support/DirectResponse.h"
@@ -176,6 +177,63 @@ TEST (FilterSummary, FiltersWithoutGainOrWithoutNumbersAreLeftAsTheyAre)
     const auto s = summariseFilter (broken, 48000.0, false);
     EXPECT_TRUE (std::isnan (s.peakGainDb));
     EXPECT_TRUE (std::isnan (s.maxAbsCoefficient));
+}
+
+TEST (FilterSummary, WindowLossIsTheShareOfTheFiltersEnergyTheWindowRemoves)
+{
+    const struct
+    {
+        const char* what;
+        Matrix unwindowed, windowed;
+        double expectedDb;
+    } cases[] = {
+        { "nothing removed", Matrix { 0.5, -1.0, 0.25, 0.0 }, Matrix { 0.5, -1.0, 0.25, 0.0 }, 0.0 },
+        { "half the energy", Matrix { 1.0, -1.0, 1.0, 1.0 }, Matrix { 1.0, -1.0, 0.0, 0.0 }, 3.0103 },
+        { "a tenth kept", Matrix { 3.0, 0.0, 1.0, 0.0 }, Matrix { 0.0, 0.0, 1.0, 0.0 }, 10.0 },
+        { "no filter", Matrix (1, 4, 0.0), Matrix (1, 4, 0.0), 0.0 },
+        { "everything removed", Matrix { 0.0, 1.0, 0.0, 0.0 }, Matrix (1, 4, 0.0),
+          std::numeric_limits<double>::infinity() },
+    };
+    for (const auto& c : cases)
+    {
+        FilterResponse filter;
+        filter.impulseResponse = c.unwindowed;
+        filter.coefficients = c.windowed;
+        if (std::isinf (c.expectedDb))
+            EXPECT_EQ (windowLossDb (filter), c.expectedDb) << c.what;
+        else
+            EXPECT_NEAR (windowLossDb (filter), c.expectedDb, 1e-4) << c.what;
+    }
+}
+
+TEST (FilterSummary, ADesignsSummaryCarriesItsWindowLoss)
+{
+    // A filter with its peak at n/2: a Hann window over the whole buffer
+    // trims the tails only, one that ends before n/2 cuts the filter away.
+    auto design = test::designAt (4096);
+    design.filterResponse.filterType = FilterType::userDefined;
+    design.filterResponse.numIIRs = 1;
+    design.filterResponse.type = IndexMatrix { IirType::peakingEq };
+    design.filterResponse.gain = Matrix { 6.0 };
+    design.filterResponse.freq = Matrix { 100.0 };
+    design.filterResponse.q = Matrix { 1.0 };
+    design.filterResponse.windowType = WindowType::hann;
+
+    recalculate (design);
+    auto summary = summariseDesign (design);
+    EXPECT_EQ (summary.taps, 4096u);
+    EXPECT_NEAR (summary.peakGainDb, 6.0, 0.5); // the Hann window smooths the peak a little
+    EXPECT_GT (summary.windowLossDb, 0.0);
+    EXPECT_LT (summary.windowLossDb, windowLossWarningDb);
+
+    design.filterResponse.windowLength = 1500;
+    recalculate (design);
+    summary = summariseDesign (design);
+    EXPECT_GT (summary.windowLossDb, 40.0);
+    EXPECT_LT (summary.peakGainDb, -20.0);
+
+    // Summarised from coefficients alone there is no window to speak of.
+    EXPECT_EQ (summariseFilter (design.filterResponse.coefficients, design.fs, false).windowLossDb, 0.0);
 }
 
 } // namespace

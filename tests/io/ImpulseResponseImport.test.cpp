@@ -205,7 +205,7 @@ TEST (ImpulseResponseImport, TheSpectrumPointsCoverTheFilesBandAndPadTheGrid)
     }
 
     // On the same path as a text: padded above fs/2, no point added at 0 Hz.
-    padToTheGrid (points, 48000.0, 4096);
+    padToTheGrid (points, 48000.0, 4096, false);
     EXPECT_EQ (points.fi.front(), 0.0);
     EXPECT_EQ (points.fi.size(), 4096u / 2 + 3);
     EXPECT_EQ (points.fi.back(), 24000.0 + 2 * 48000.0 / 4096);

@@ -4,12 +4,16 @@
 
 #include "design/Recalculate.h"
 #include "numeric/Operations.h"
+#include "userfilter/IirSection.h"
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kelvo
@@ -397,6 +401,63 @@ TEST (MeasurementImport, AMagnitudeOnlyFileIsImportedAsMinimumPhase)
     const auto& spectrum = fromMagnitude.inputData.spectrum;
     const std::size_t k1000 = 1000 * 4096 / 48000;
     EXPECT_GT (std::abs (std::arg (spectrum[k1000 / 10])), 0.05);
+}
+
+// A smooth minimum-phase system at 48 kHz: peaks at 120 Hz and 1 kHz and a
+// first-order low pass (a pole at exp (-2 pi 12000 / 48000)).
+Complex smoothMinimumPhaseSystem (double f)
+{
+    const double fs = 48000.0, pole = std::exp (-2.0 * pi * 12000.0 / fs);
+    const Complex z = std::polar (1.0, 2.0 * pi * f / fs);
+    Complex h = (1.0 - pole) / (1.0 - pole / z);
+    for (const auto& [freq, q] : { std::pair { 120.0, 1.0 }, std::pair { 1000.0, 2.0 } })
+        h *= (*iirSectionResponse (IirType::peakingEq, freq, q, 6.0, fs, Matrix { f }))[0];
+    return h;
+}
+
+TEST (MeasurementImport, AMagnitudeOnlyMeasurementGetsItsOwnMinimumPhase)
+{
+    // Its magnitude, 1/24 octave from 20 Hz to 20 kHz, as a data sheet gives it.
+    std::string text;
+    for (double f = 20.0; f <= 20000.0; f *= std::pow (2.0, 1.0 / 24.0))
+        text += juce::String (f, 4).toStdString() + " "
+                + juce::String (80.0 + 20.0 * std::log10 (std::abs (smoothMinimumPhaseSystem (f))), 6).toStdString() + "\n";
+    ScratchFolder scratch;
+    const auto file = scratch.write ("magnitude.txt", text);
+
+    for (const std::uint64_t nfft : { 4096u, 16384u, 65536u })
+    {
+        SCOPED_TRACE (nfft);
+        DesignDocument design;
+        design.nfft = nfft;
+        design.rebuildGrid();
+        ASSERT_FALSE (importMeasurementFile (design, file.getFullPathName(), ImportSettings::forMeasurement()));
+        recalculate (design);
+
+        const auto& in = design.inputData;
+        double worstDegrees = 0.0, worstHz = 0.0;
+        for (std::size_t k = 0; k < design.numBins(); ++k)
+        {
+            const double f = design.frequencyGrid[k];
+            if (f < 30.0 || f > 20000.0)
+                continue;
+            const double error = std::abs (std::remainder (std::arg (in.spectrum[k]) - std::arg (smoothMinimumPhaseSystem (f)), 2.0 * pi));
+            if (error * 180.0 / pi > worstDegrees)
+                std::tie (worstDegrees, worstHz) = std::pair { error * 180.0 / pi, f };
+        }
+        EXPECT_LT (worstDegrees, 1.0) << "at " << worstHz << " Hz";
+
+        // Its impulse response starts at sample 0 and has died away before
+        // the middle: nothing wraps around from the end of the buffer.
+        double largest = 0.0, lateLargest = 0.0;
+        for (std::size_t i = 0; i < nfft; ++i)
+        {
+            largest = std::max (largest, std::abs (in.impulseResponse[i]));
+            if (i >= nfft / 2)
+                lateLargest = std::max (lateLargest, std::abs (in.impulseResponse[i]));
+        }
+        EXPECT_LT (20.0 * std::log10 (lateLargest / largest), -80.0);
+    }
 }
 
 TEST (MeasurementImport, OneDataLineDesignsAFilter)

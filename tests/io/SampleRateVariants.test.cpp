@@ -1,9 +1,11 @@
 // One filter per sample rate: each is the design a project saved with that
-// sample rate and IR length would load to, and the files are named after the
-// rates.
+// sample rate, IR length and its windows kept in time would load to, each
+// does what the design does, and the files are named after the rates.
 #include "io/SampleRateVariants.h"
 
+#include "support/DirectResponse.h"
 #include "support/IoFixtures.h"
+#include "design/FilterSummary.h"
 #include "design/Recalculate.h"
 #include "io/CoefficientExport.h"
 #include "io/ImportSettings.h"
@@ -57,40 +59,76 @@ DesignDocument twoWayDesign()
     return opened (twoWayProject());
 }
 
-TEST (SampleRateVariants, EachRateIsDesignedAsTheProjectSavedWithThatRateAndLength)
+TEST (SampleRateVariants, EachRateIsTheProjectSavedWithThatRateLengthAndItsWindowsInTime)
 {
     const auto project = twoWayProject();
     const auto design = opened (project);
 
-    const std::pair<double, std::uint64_t> cases[] = {
-        { 44100.0, 4096 }, { 48000.0, 4096 }, { 96000.0, 8192 }, { 192000.0, 16384 }, { 12000.0, 1024 },
-    };
-    for (const auto& [rate, nfft] : cases)
+    // The measurement's shift and window, the filter window's shift and
+    // length: durations kept, the filter window's start kept in time from the
+    // filter's time zero at n/2; clamped to a shorter IR length.
+    const struct
     {
-        SCOPED_TRACE (rate);
-        const auto atRate = designForRate (design, rate);
-        EXPECT_EQ (atRate.fs, rate);
-        EXPECT_EQ (atRate.nfft, nfft);
+        double rate;
+        std::uint64_t nfft;
+        std::int32_t shift;
+        std::uint64_t windowLength;
+        std::int32_t windowShift;
+        std::uint64_t filterLength;
+    } cases[] = {
+        { 44100.0, 4096, -2756, 3216, 1545, 1103 },   { 48000.0, 4096, -3000, 3500, 1500, 1200 },
+        { 96000.0, 8192, -6000, 7000, 3000, 2400 },   { 192000.0, 16384, -12000, 14000, 6000, 4800 },
+        { 12000.0, 1024, -750, 875, 375, 300 },       { 60000.0, 4096, -3750, 4096, 1363, 1500 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.rate);
+        const auto atRate = designForRate (design, c.rate);
+        EXPECT_EQ (atRate.fs, c.rate);
+        EXPECT_EQ (atRate.nfft, c.nfft);
+        EXPECT_EQ (atRate.inputData.shift, c.shift);
+        EXPECT_EQ (atRate.inputData.windowLength, c.windowLength);
+        EXPECT_EQ (atRate.filterResponse.windowShift, c.windowShift);
+        EXPECT_EQ (atRate.filterResponse.windowLength, c.filterLength);
 
-        auto loaded = opened (project, std::pair { rate, nfft });
+        auto root = juce::JSON::parse (project);
+        root["Input Data"].getDynamicObject()->setProperty ("shift", c.shift);
+        root["Input Data"].getDynamicObject()->setProperty ("windowLength", static_cast<juce::int64> (c.windowLength));
+        root["FilterResponse"].getDynamicObject()->setProperty ("windowShift", c.windowShift);
+        root["FilterResponse"].getDynamicObject()->setProperty ("windowLength", static_cast<juce::int64> (c.filterLength));
+        auto loaded = opened (juce::JSON::toString (root), std::pair { c.rate, c.nfft });
         recalculate (loaded);
         EXPECT_TRUE (test::sameBits (atRate.filterResponse.coefficients, loaded.filterResponse.coefficients));
         EXPECT_TRUE (test::sameBits (atRate.inputData.impulseResponse, loaded.inputData.impulseResponse));
-        EXPECT_EQ (atRate.inputData.shift, loaded.inputData.shift);
-        EXPECT_EQ (atRate.inputData.windowLength, loaded.inputData.windowLength);
-        EXPECT_EQ (atRate.filterResponse.windowShift, loaded.filterResponse.windowShift);
-        EXPECT_EQ (atRate.filterResponse.windowLength, loaded.filterResponse.windowLength);
     }
 
-    // At 1024 samples the shifts and lengths are clamped as a load clamps
-    // them; the design itself is untouched.
-    const auto shortIr = designForRate (design, 12000.0);
-    EXPECT_EQ (shortIr.inputData.shift, -1024);
-    EXPECT_EQ (shortIr.inputData.windowLength, 1024u);
-    EXPECT_EQ (shortIr.filterResponse.windowShift, 1024);
-    EXPECT_EQ (shortIr.filterResponse.windowLength, 1024u);
+    // The design itself is untouched.
     EXPECT_EQ (design.inputData.shift, -3000);
+    EXPECT_EQ (design.filterResponse.windowLength, 1200u);
     EXPECT_EQ (design.fs, 48000.0);
+}
+
+TEST (SampleRateVariants, EachRatesFilterDoesWhatTheDesignDoes)
+{
+    DesignDocument example;
+    ASSERT_FALSE (ProjectFile::load (example, juce::File (KELVO_SOURCE_DIR).getChildFile ("examples/two_way_flat.firProj")));
+    auto bothWindows = twoWayDesign();
+
+    for (auto* design : { &example, &bothWindows })
+    {
+        recalculate (*design);
+        const auto& reference = design->filterResponse.coefficients;
+        for (const double rate : commonSampleRates())
+        {
+            SCOPED_TRACE (rate);
+            const auto atRate = designForRate (*design, rate);
+            const auto& h = atRate.filterResponse.coefficients;
+            for (const double f : test::comparedFrequencies())
+                EXPECT_NEAR (test::directLevelDb (h, rate, f), test::directLevelDb (reference, design->fs, f), 2.0) << f << " Hz";
+            EXPECT_NEAR (summariseFilter (normalisedToPeakGain (h), rate, false).peakGainDb, 0.0, 0.01);
+            EXPECT_LT (summariseDesign (atRate).windowLossDb, windowLossWarningDb);
+        }
+    }
 }
 
 TEST (SampleRateVariants, IrLengthIsTheNearestPowerOfTwoKeepingTheDuration)

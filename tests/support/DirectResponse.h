@@ -38,6 +38,27 @@ inline std::vector<double> directMagnitudes (const std::vector<double>& h, std::
     return magnitudes;
 }
 
+// |H| in dB at f Hz of the filter h at the sample rate fs.
+template <typename Samples>
+double directLevelDb (const Samples& h, double fs, double f)
+{
+    std::complex<double> sum;
+    std::size_t n = 0;
+    for (const double x : h)
+        sum += x * std::polar (1.0, -2.0 * std::numbers::pi * f / fs * static_cast<double> (n++));
+    return 20.0 * std::log10 (std::abs (sum));
+}
+
+// 48 frequencies from 30 Hz to 16 kHz, evenly spaced on a log scale: where
+// the filters of one design at several sample rates are compared.
+inline std::vector<double> comparedFrequencies()
+{
+    std::vector<double> f;
+    for (int i = 0; i < 48; ++i)
+        f.push_back (30.0 * std::pow (16000.0 / 30.0, i / 47.0));
+    return f;
+}
+
 inline DirectPeak directPeak (const std::vector<double>& h, std::size_t gridSize)
 {
     const auto magnitudes = directMagnitudes (h, gridSize);
