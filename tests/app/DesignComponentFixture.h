@@ -53,13 +53,13 @@ public:
     PaletteSnapshot& operator= (const PaletteSnapshot&) = delete;
 
 private:
-    const std::array<std::uint32_t*, 20> entries {
+    const std::array<std::uint32_t*, 21> entries {
         &palette::transparent, &palette::background, &palette::text, &palette::outline, &palette::accent,
         &palette::accentText, &palette::panel, &palette::blue3, &palette::blue6, &palette::red3,
         &palette::red6, &palette::orange3, &palette::orange6, &palette::grey1, &palette::grey3,
-        &palette::grey4, &palette::grey5, &palette::grey8, &palette::grey14, &palette::grey16
+        &palette::grey4, &palette::grey5, &palette::grey8, &palette::grey14, &palette::grey16, &palette::warning
     };
-    std::array<std::uint32_t, 20> saved {};
+    std::array<std::uint32_t, 21> saved {};
 };
 
 struct NotificationRecorder final : DesignComponent::Listener
