@@ -8,9 +8,12 @@
 #include "design/TimeSettings.h"
 #include "design/UserFilterResponse.h"
 #include "uikit/Modal.h"
+#include "userfilter/IirSection.h"
 #include "uikit/WidgetStyles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 
 namespace kelvo
@@ -147,6 +150,19 @@ void DesignComponent::labelTextChanged (juce::Label* label)
         sampleRateChanged();
 }
 
+namespace
+{
+// The index of the first IIR section whose frequency is not below half the
+// rate; nothing when every section fits.
+std::optional<std::size_t> firstSectionAboveHalfTheRate (const FilterResponse& filter, double fs)
+{
+    for (std::size_t i = 0; i < static_cast<std::size_t> (std::max (filter.numIIRs, 0)) && i < filter.freq.size(); ++i)
+        if (! isIirFrequencyInRange (filter.freq[i], fs))
+            return i;
+    return std::nullopt;
+}
+} // namespace
+
 void DesignComponent::sampleRateChanged()
 {
     const auto typed = labelFs.getText();
@@ -159,6 +175,18 @@ void DesignComponent::sampleRateChanged()
         showGrid();
         if (! rate)
             modal().showMessage ("Sample Rate", refusedSampleRateText (typed));
+        return;
+    }
+
+    // A section at or above half the new rate would make a design that no
+    // project file may hold: the rate is refused, naming the section.
+    if (const auto section = firstSectionAboveHalfTheRate (design.filterResponse, *rate))
+    {
+        showGrid();
+        modal().showMessage ("Sample Rate",
+                             "IIR section " + juce::String (*section + 1) + " is at "
+                                 + juce::String (design.filterResponse.freq[*section]) + " Hz, at or above half of "
+                                 + sampleRateText (*rate) + " Hz. Lower it first, or choose a higher rate.");
         return;
     }
 

@@ -399,6 +399,36 @@ INSTANTIATE_TEST_SUITE_P (Panel, PanelSampleRate,
                                              RateCase { "kHz", 48000.0, "48000", false, true },
                                              RateCase { "", 48000.0, "48000", false, true }));
 
+// A rate at or below twice an IIR section's frequency would give a design no
+// project file may hold: it is refused naming the section, the design keeps
+// its rate.
+TEST_F (Panel, SampleRateBelowTwiceASectionsFrequencyIsRefused)
+{
+    auto& filter = panel.design.filterResponse;
+    filter.numIIRs = 2;
+    filter.type = IndexMatrix (1, 2);
+    filter.type[0] = 6;
+    filter.type[1] = 6;
+    filter.gain = Matrix (1, 2, 3.0);
+    filter.freq = Matrix (1, 2);
+    filter.freq[0] = 1000.0;
+    filter.freq[1] = 20000.0;
+    filter.q = Matrix (1, 2, 1.0);
+    startRecording();
+
+    panel.labelFs.setText ("40000", juce::sendNotificationSync);
+
+    EXPECT_EQ (panel.design.fs, 48000.0);
+    EXPECT_EQ (panel.labelFs.getText(), "48000");
+    EXPECT_TRUE (notifications().empty());
+    ASSERT_EQ (scripted.messages.size(), 1u);
+    EXPECT_EQ (scripted.messages[0].title, "Sample Rate");
+    EXPECT_TRUE (scripted.messages[0].text.startsWith ("IIR section 2 is at 20000 Hz")) << scripted.messages[0].text;
+
+    panel.labelFs.setText ("44100", juce::sendNotificationSync);
+    EXPECT_EQ (panel.design.fs, 44100.0);
+}
+
 // The field's unit is hertz, which it shows in whole numbers.
 TEST_F (Panel, SampleRateFieldIsInHertz)
 {
