@@ -134,6 +134,7 @@ public:
     juce::Label labelPeakGain;
     juce::Label labelPeakFrequency;
     juce::Label labelLargestCoefficient;
+    juce::Label labelLimits;          // the boost and cut limits in force
 
 private:
     juce::ListenerList<Listener> listeners;
@@ -158,6 +159,7 @@ private:
     void showFilterWindow();
     void setSliderRanges();
     void showFilterSummary();
+    void showLimits();
 
     // Handlers (DesignComponentHandlers.cpp).
     void windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel);

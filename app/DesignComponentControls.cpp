@@ -228,6 +228,9 @@ void DesignComponent::createGridChildren()
 
     addChild (labelLargestCoefficient, "labelLargestCoefficient");
     styleLabel (labelLargestCoefficient, {}, right);
+
+    addChild (labelLimits, "labelLimits");
+    styleLabel (labelLimits, {}, right);
 }
 
 void DesignComponent::setPaletteColours()
@@ -302,6 +305,7 @@ void DesignComponent::resized()
     labelPeakGain.setBounds (170, 636, w - 186, h);
     labelPeakFrequency.setBounds (170, 672, w - 186, h);
     labelLargestCoefficient.setBounds (170, 708, w - 186, h);
+    labelLimits.setBounds (16, 744, w - 32, h);
 }
 
 } // namespace kelvo

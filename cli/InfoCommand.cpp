@@ -1,6 +1,7 @@
 #include "cli/InfoCommand.h"
 
 #include "cli/CommandLine.h"
+#include "design/CorrectionLimits.h"
 #include "design/FilterSummary.h"
 #include "design/Recalculate.h"
 #include "io/FileAccess.h"
@@ -20,7 +21,7 @@ juce::var number (double v)
     return std::isfinite (v) ? juce::var (v) : juce::var();
 }
 
-juce::String asJson (const FilterSummary& s)
+juce::String asJson (const FilterSummary& s, const CorrectionExtremes& e)
 {
     auto* object = new juce::DynamicObject();
     const juce::var root (object);
@@ -33,6 +34,10 @@ juce::String asJson (const FilterSummary& s)
     object->setProperty ("peakSample", static_cast<juce::int64> (s.peakSample));
     object->setProperty ("peakMs", number (s.peakMs));
     object->setProperty ("minimumPhase", s.minimumPhase);
+    object->setProperty ("largestBoostDb", number (e.largestBoostDb));
+    object->setProperty ("largestBoostHz", number (e.largestBoostHz));
+    object->setProperty ("largestCutDb", number (e.largestCutDb));
+    object->setProperty ("largestCutHz", number (e.largestCutHz));
     return juce::JSON::toString (root, true) + "\n";
 }
 
@@ -43,7 +48,7 @@ juce::String decibels (double db)
     return (db > 0.0 ? "+" : "") + juce::String (db, 2) + " dB";
 }
 
-juce::String asText (const FilterSummary& s)
+juce::String asText (const FilterSummary& s, const CorrectionExtremes& e)
 {
     juce::String text;
     text << "Sample rate:         " << juce::String (s.sampleRate, 1) << " Hz\n"
@@ -53,7 +58,9 @@ juce::String asText (const FilterSummary& s)
          << "Largest coefficient: " << juce::String (s.maxAbsCoefficient, 6) << " (absolute)\n"
          << "Its position:        sample " << juce::String (static_cast<juce::int64> (s.peakSample)) << ", "
          << juce::String (s.peakMs, 2) << " ms\n"
-         << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n";
+         << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n"
+         << "Largest boost:       " << juce::String (e.largestBoostDb, 2) << " dB at " << juce::String (e.largestBoostHz, 1) << " Hz\n"
+         << "Largest cut:         " << juce::String (e.largestCutDb, 2) << " dB at " << juce::String (e.largestCutHz, 1) << " Hz\n";
     return text;
 }
 
@@ -66,11 +73,15 @@ its filter and prints its summary: the sample rate, the number of taps, the
 peak gain of the frequency response (dB, and the frequency where it occurs,
 on a grid at least four times as dense as the filter is long), the gain at
 0 Hz, the largest absolute coefficient, its position (sample and ms: the
-filter's delay) and whether the filter is designed minimum phase.
+filter's delay), whether the filter is designed minimum phase, and the
+largest boost and the largest cut (dB, both 0 or more, with the frequency
+where each occurs) of the correction the design uses: after the limits and
+the soft edges, before the user filter and the filter window.
 
   --json   one JSON object with the keys sampleRate, taps, peakGainDb,
-           peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs and
-           minimumPhase; a value that is not a finite number is null
+           peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs,
+           minimumPhase, largestBoostDb, largestBoostHz, largestCutDb and
+           largestCutHz; a value that is not a finite number is null
 
 A project that is refused prints the message as "TITLE: TEXT" on standard
 error and exits with 1. Wrong arguments exit with 2.
@@ -108,7 +119,8 @@ int runInfoCommand (const juce::StringArray& args)
 
     const auto summary = summariseFilter (design.filterResponse.coefficients, design.fs,
                                           design.filterResponse.minimumPhase);
-    std::cout << (json ? asJson (summary) : asText (summary));
+    const auto extremes = correctionExtremes (design.filterResponse.correction, design.frequencyGrid);
+    std::cout << (json ? asJson (summary, extremes) : asText (summary, extremes));
     return 0;
 }
 

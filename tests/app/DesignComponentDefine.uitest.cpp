@@ -89,7 +89,9 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
 
     auto& target = panel.design.targetResponse;
     target.nominalTargetLevel = 85.5;
-    target.limitBoostCut = 6.5;
+    target.limitBoost = 6.5;
+    target.limitCut = 9.0;
+    target.shapes.highPassHz = 80.0;
     target.fminMagnitude = 200.0;
     target.fmaxMagnitude = 8000.0;
     target.fminPhase = 300.0;
@@ -103,7 +105,10 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
             sawContent = c.magnitude;
             EXPECT_EQ (dialog->targetResponse, &target);
             EXPECT_EQ (dialog->sliderNominalTargetLevel->getValue(), 85.5);
-            EXPECT_EQ (dialog->sliderBoostCutLimit->getValue(), 6.5);
+            EXPECT_EQ (dialog->sliderBoostLimit->getValue(), 6.5);
+            EXPECT_EQ (dialog->sliderCutLimit->getValue(), 9.0);
+            EXPECT_EQ (dialog->sliderHighPassHz->getValue(), 80.0);
+            EXPECT_EQ (dialog->sampleRate, panel.design.fs);
             EXPECT_EQ (dialog->sliderFMin->getValue(), 200.0);
             EXPECT_EQ (dialog->sliderFMax->getValue(), 8000.0);
         }
