@@ -229,8 +229,10 @@ void DesignComponent::createGridChildren()
     addChild (labelLargestCoefficient, "labelLargestCoefficient");
     styleLabel (labelLargestCoefficient, {}, right);
 
+    // The limits in force, under the target's choices.
     addChild (labelLimits, "labelLimits");
     styleLabel (labelLimits, {}, right);
+    labelLimits.setFont (juce::Font (13.0f));
 }
 
 void DesignComponent::setPaletteColours()
@@ -277,6 +279,7 @@ void DesignComponent::resized()
     textButtonDefineTargetMagnitude.setBounds (w - 80, 220, 64, h);
     comboBoxTargetPhase.setBounds (16, 256, w - 106, h);
     textButtonDefineTargetPhase.setBounds (w - 80, 256, 64, h);
+    labelLimits.setBounds (16, 280, w - 32, 18);
 
     comboBoxFilter.setBounds (16, 334, w - 106, h);
     textButtonDefineFilter.setBounds (w - 80, 334, 64, h);
@@ -305,7 +308,6 @@ void DesignComponent::resized()
     labelPeakGain.setBounds (170, 636, w - 186, h);
     labelPeakFrequency.setBounds (170, 672, w - 186, h);
     labelLargestCoefficient.setBounds (170, 708, w - 186, h);
-    labelLimits.setBounds (16, 744, w - 32, h);
 }
 
 } // namespace kelvo

@@ -133,7 +133,8 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
 
     ASSERT_EQ (scripted.dialogs.size(), 1u);
     EXPECT_EQ (scripted.dialogs[0].title, c.magnitude ? "Target Magnitude" : "Target Phase");
-    expectPanelDialogOptions (scripted.dialogs[0], 320, 200);
+    // The magnitude dialog holds the shapes and their preview too.
+    expectPanelDialogOptions (scripted.dialogs[0], c.magnitude ? 480 : 320, c.magnitude ? 576 : 200);
     EXPECT_TRUE (sawContent);
     EXPECT_TRUE (scripted.choosers.empty());
     EXPECT_EQ (notifications(), c.result != 0 ? std::vector<bool> { true } : std::vector<bool> {});

@@ -112,7 +112,7 @@ TEST (DialogTargetMagnitude, PresetsFillTheShapesWhichStayEditable)
             dialog.comboBoxPreset->setSelectedId (c.id, juce::sendNotificationSync);
             EXPECT_EQ (dialog.sliderTilt->getValue(), c.tilt);
         }, true);
-        EXPECT_EQ (doc.targetResponse.shapes.tiltDbPerOctave, c.tilt) << DialogTargetMagnitude::presets[c.id - 1].name;
+        EXPECT_EQ (doc.targetResponse.shapes.tiltDbPerOctave, c.tilt) << DialogTargetMagnitude::presets[static_cast<std::size_t> (c.id - 1)].name;
         EXPECT_EQ (doc.targetResponse.shapes.bassShelfDb, c.bassDb) << c.id;
         EXPECT_EQ (doc.targetResponse.shapes.bassShelfHz, c.bassHz) << c.id;
     }

@@ -211,7 +211,8 @@ TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
         for (const auto& p : info.getDynamicObject()->getProperties())
             keys.add (p.name.toString());
         EXPECT_EQ (keys, (juce::StringArray { "sampleRate", "taps", "peakGainDb", "peakGainHz", "dcGainDb",
-                                              "maxAbsCoefficient", "peakSample", "peakMs", "minimumPhase" }));
+                                              "maxAbsCoefficient", "peakSample", "peakMs", "minimumPhase",
+                                              "largestBoostDb", "largestBoostHz", "largestCutDb", "largestCutHz" }));
 
         const std::size_t grid = 4096;
         const auto direct = test::directMagnitudes (h, grid);
