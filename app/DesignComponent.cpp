@@ -187,6 +187,7 @@ void DesignComponent::setSliderRanges()
 
 void DesignComponent::showFilterSummary()
 {
+    showLimits();
     const auto& s = filterSummary;
 
     // A window that removes more than its tails: the filter is cut away.
@@ -208,6 +209,21 @@ void DesignComponent::showFilterSummary()
     labelPeakGain.setText ("Peak Gain " + sign + juce::String (db, 2) + " dB", juce::dontSendNotification);
     labelPeakFrequency.setText ("at " + juce::String (juce::roundToInt (s.peakGainHz)) + " Hz", juce::dontSendNotification);
     labelLargestCoefficient.setText ("Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4), juce::dontSendNotification);
+}
+
+void DesignComponent::showLimits()
+{
+    const auto& t = design.targetResponse;
+    juce::String text;
+    if (t.targetMagnitude == TargetMagnitude::none)
+        text = {};
+    else if (! t.singleLimit)
+        text = "Limits: boost " + juce::String (t.limitBoost, 1) + " dB, cut " + juce::String (t.limitCut, 1) + " dB";
+    else if (t.targetMagnitude == TargetMagnitude::flat)
+        text = "Limit: +/-" + juce::String (t.limitBoostCut, 1) + " dB";
+    else
+        text = "No limit";
+    labelLimits.setText (text, juce::dontSendNotification);
 }
 
 } // namespace kelvo

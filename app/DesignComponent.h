@@ -137,6 +137,7 @@ public:
     juce::Label labelPeakFrequency;
     juce::Label labelLargestCoefficient;
     juce::Label labelWindowLoss;
+    juce::Label labelLimits;          // the boost and cut limits in force
 
 private:
     juce::ListenerList<Listener> listeners;
@@ -161,6 +162,7 @@ private:
     void showFilterWindow();
     void setSliderRanges();
     void showFilterSummary();
+    void showLimits();
 
     // Handlers (DesignComponentHandlers.cpp).
     void windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel);

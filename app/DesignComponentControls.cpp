@@ -234,6 +234,10 @@ void DesignComponent::createGridChildren()
     // into the filter.
     addChild (labelWindowLoss, "labelWindowLoss");
     styleLabel (labelWindowLoss, {}, right);
+    // The limits in force, under the target's choices.
+    addChild (labelLimits, "labelLimits");
+    styleLabel (labelLimits, {}, right);
+    labelLimits.setFont (juce::Font (13.0f));
 }
 
 void DesignComponent::setPaletteColours()
@@ -282,6 +286,7 @@ void DesignComponent::resized()
     textButtonDefineTargetMagnitude.setBounds (w - 80, 220, 64, h);
     comboBoxTargetPhase.setBounds (16, 256, w - 106, h);
     textButtonDefineTargetPhase.setBounds (w - 80, 256, 64, h);
+    labelLimits.setBounds (16, 280, w - 32, 18);
 
     comboBoxFilter.setBounds (16, 334, w - 106, h);
     textButtonDefineFilter.setBounds (w - 80, 334, 64, h);

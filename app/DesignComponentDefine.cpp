@@ -85,11 +85,7 @@ void DesignComponent::defineTargetMagnitude()
     auto& target = design.targetResponse;
     auto dialog = std::make_unique<DialogTargetMagnitude>();
     dialog->targetResponse = &target;
-    dialog->sliderNominalTargetLevel->setValue (target.nominalTargetLevel, juce::sendNotificationAsync);
-    dialog->sliderBoostCutLimit->setValue (target.limitBoostCut, juce::sendNotificationAsync);
-    dialog->sliderFMin->setValue (target.fminMagnitude, juce::sendNotificationAsync);
-    dialog->sliderFMax->setValue (target.fmaxMagnitude, juce::sendNotificationAsync);
-    dialog->setSize (320, 200);
+    dialog->showSettings (target, design.fs);
 
     if (modal().runDialog (panelDialog (*this, "Target Magnitude", std::move (dialog))) != 0)
         recompute (true);

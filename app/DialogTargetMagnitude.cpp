@@ -1,72 +1,238 @@
 #include "app/DialogTargetMagnitude.h"
 
+#include "design/TargetSettingsCheck.h"
+#include "design/TargetShapes.h"
+#include "numeric/Units.h"
 #include "uikit/Modal.h"
 #include "uikit/WidgetStyles.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelvo
 {
 
+const std::array<DialogTargetMagnitude::Preset, 4> DialogTargetMagnitude::presets { {
+    { "Flat", 0.0, 0.0, 100.0 },
+    { "Room: gentle tilt", -0.5, 3.0, 120.0 },
+    { "Room: warm", -1.0, 6.0, 100.0 },
+    { "Near-field monitor", 0.0, 0.0, 100.0 },
+} };
+
+namespace
+{
+constexpr int rowHeight = 24;
+
+juce::ComboBox* makeOrderBox()
+{
+    auto* box = new juce::ComboBox();
+    styleComboBox (*box);
+    for (int order = 1; order <= 8; ++order)
+        box->addItem (juce::String (order), order);
+    return box;
+}
+} // namespace
+
 DialogTargetMagnitude::DialogTargetMagnitude()
 {
-    labelNominalTargetLevel = makeLabel ("Nominal Target Level", juce::Justification::centredLeft);
-    addAndMakeVisible (labelNominalTargetLevel.get());
-    labelNominalTargetLevel->setBounds (12, 12, 150, 24);
+    const auto left = juce::Justification::centredLeft;
+    const auto label = [this, left] (std::unique_ptr<juce::Label>& into, const juce::String& text, int x, int y, int width) {
+        into = makeLabel (text, left);
+        addAndMakeVisible (into.get());
+        into->setBounds (x, y, width, rowHeight);
+    };
+    const auto slider = [this] (std::unique_ptr<juce::Slider>& into, double lo, double hi, double step, int x, int y,
+                                int width) {
+        into = makeIncDecSlider (lo, hi, step, 60);
+        addAndMakeVisible (into.get());
+        into->addListener (this);
+        into->setBounds (x, y, width, rowHeight);
+    };
 
-    labelBoostCutLimit = makeLabel ("Boost Cut Limit (+/-)", juce::Justification::centredLeft);
-    addAndMakeVisible (labelBoostCutLimit.get());
-    labelBoostCutLimit->setBounds (12, 48, 150, 24);
+    label (labelNominalTargetLevel, "Nominal Target Level", 12, 12, 150);
+    slider (sliderNominalTargetLevel, 0.0, 200.0, 0.1, 162, 12, 150);
+    label (labelBoostLimit, "Boost Limit (dB)", 12, 48, 150);
+    slider (sliderBoostLimit, 0.0, 100.0, 0.1, 162, 48, 150);
+    label (labelCutLimit, "Cut Limit (dB)", 12, 84, 150);
+    slider (sliderCutLimit, 0.0, 100.0, 0.1, 162, 84, 150);
 
-    sliderBoostCutLimit = makeIncDecSlider (-100.0, 100.0, 0.1, 80);
-    addAndMakeVisible (sliderBoostCutLimit.get());
-    sliderBoostCutLimit->addListener (this);
-    sliderBoostCutLimit->setBounds (162, 48, 150, 24);
+    label (labelFrequencyRange, "Frequency Range", 12, 120, 150);
+    slider (sliderFMin, 0.0, 24000.0, 0.1, 162, 120, 150);
+    slider (sliderFMax, 0.0, 24000.0, 0.1, 318, 120, 150);
+    label (labelEdge, "Soft Edges (octaves)", 12, 156, 150);
+    slider (sliderEdgeOctaves, 0.0, 10.0, 0.1, 162, 156, 150);
 
-    sliderNominalTargetLevel = makeIncDecSlider (0.0, 200.0, 0.1, 80);
-    addAndMakeVisible (sliderNominalTargetLevel.get());
-    sliderNominalTargetLevel->addListener (this);
-    sliderNominalTargetLevel->setBounds (162, 12, 150, 24);
+    label (labelPreset, "Preset", 12, 200, 150);
+    comboBoxPreset = std::make_unique<juce::ComboBox>();
+    styleComboBox (*comboBoxPreset, "Custom");
+    for (int i = 0; i < static_cast<int> (presets.size()); ++i)
+        comboBoxPreset->addItem (presets[static_cast<std::size_t> (i)].name, i + 1);
+    comboBoxPreset->addListener (this);
+    addAndMakeVisible (comboBoxPreset.get());
+    comboBoxPreset->setBounds (162, 200, 306, rowHeight);
 
-    sliderFMin = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
-    addAndMakeVisible (sliderFMin.get());
-    sliderFMin->addListener (this);
-    sliderFMin->setBounds (30, 102, 130, 24);
+    label (labelTilt, "Tilt (dB/oct) at (Hz)", 12, 236, 150);
+    slider (sliderTilt, -6.0, 6.0, 0.1, 162, 236, 150);
+    slider (sliderTiltPivot, 1.0, 24000.0, 1.0, 318, 236, 150);
+    label (labelBassShelf, "Bass Shelf (dB) at (Hz)", 12, 272, 150);
+    slider (sliderBassShelfDb, -24.0, 24.0, 0.1, 162, 272, 150);
+    slider (sliderBassShelfHz, 1.0, 24000.0, 1.0, 318, 272, 150);
 
-    sliderFMax = makeIncDecSlider (0.0, 24000.0, 0.1, 60);
-    addAndMakeVisible (sliderFMax.get());
-    sliderFMax->addListener (this);
-    sliderFMax->setBounds (162, 102, 130, 24);
+    label (labelCrossoverType, "Crossover", 12, 308, 150);
+    comboBoxCrossoverType = std::make_unique<juce::ComboBox>();
+    fillComboBox (*comboBoxCrossoverType, CrossoverType::choices);
+    comboBoxCrossoverType->addListener (this);
+    addAndMakeVisible (comboBoxCrossoverType.get());
+    comboBoxCrossoverType->setBounds (162, 308, 306, rowHeight);
 
-    labelFrequencyRange = makeLabel ("Frequency Range", juce::Justification::centred);
-    addAndMakeVisible (labelFrequencyRange.get());
-    labelFrequencyRange->setBounds (30, 72, 258, 24);
+    label (labelHighPass, "High Pass (Hz, order)", 12, 344, 150);
+    slider (sliderHighPassHz, 0.0, 96000.0, 1.0, 162, 344, 150);
+    comboBoxHighPassOrder.reset (makeOrderBox());
+    comboBoxHighPassOrder->addListener (this);
+    addAndMakeVisible (comboBoxHighPassOrder.get());
+    comboBoxHighPassOrder->setBounds (318, 344, 70, rowHeight);
+
+    label (labelLowPass, "Low Pass (Hz, order)", 12, 368 + 12, 150);
+    slider (sliderLowPassHz, 0.0, 96000.0, 1.0, 162, 380, 150);
+    comboBoxLowPassOrder.reset (makeOrderBox());
+    comboBoxLowPassOrder->addListener (this);
+    addAndMakeVisible (comboBoxLowPassOrder.get());
+    comboBoxLowPassOrder->setBounds (318, 380, 70, rowHeight);
+    previewArea = { 12, 416, 456, 110 };
 
     textButtonOk = std::make_unique<juce::TextButton> ("OK");
     addAndMakeVisible (textButtonOk.get());
     textButtonOk->addListener (this);
     colourAsAccent (*textButtonOk);
-    textButtonOk->setBounds (210, 144, 100, 24);
+    textButtonOk->setBounds (368, 540, 100, rowHeight);
 
     textButtonCancel = std::make_unique<juce::TextButton> ("Cancel");
     addAndMakeVisible (textButtonCancel.get());
     textButtonCancel->addListener (this);
-    textButtonCancel->setBounds (102, 144, 100, 24);
+    textButtonCancel->setBounds (260, 540, 100, rowHeight);
 
-    setSize (600, 400);
+    showSettings (TargetResponse(), sampleRate);
+    setSize (480, 576);
 }
 
 DialogTargetMagnitude::~DialogTargetMagnitude() = default;
 
+void DialogTargetMagnitude::showSettings (const TargetResponse& t, double fs)
+{
+    sampleRate = fs;
+    const auto set = [] (juce::Slider& s, double v) { s.setValue (v, juce::dontSendNotification); };
+    set (*sliderNominalTargetLevel, t.nominalTargetLevel);
+    set (*sliderBoostLimit, t.singleLimit ? std::abs (t.limitBoostCut) : t.limitBoost);
+    set (*sliderCutLimit, t.singleLimit ? std::abs (t.limitBoostCut) : t.limitCut);
+    set (*sliderFMin, t.fminMagnitude);
+    set (*sliderFMax, t.fmaxMagnitude);
+    set (*sliderEdgeOctaves, t.edgeOctaves);
+    const auto& s = t.shapes;
+    set (*sliderTilt, s.tiltDbPerOctave);
+    set (*sliderTiltPivot, s.tiltPivotHz);
+    set (*sliderBassShelfDb, s.bassShelfDb);
+    set (*sliderBassShelfHz, s.bassShelfHz);
+    set (*sliderHighPassHz, s.highPassHz);
+    set (*sliderLowPassHz, s.lowPassHz);
+    comboBoxCrossoverType->setSelectedId (s.crossoverType, juce::dontSendNotification);
+    comboBoxHighPassOrder->setSelectedId (s.highPassOrder, juce::dontSendNotification);
+    comboBoxLowPassOrder->setSelectedId (s.lowPassOrder, juce::dontSendNotification);
+
+    comboBoxPreset->setSelectedId (0, juce::dontSendNotification);
+    for (int i = 0; i < static_cast<int> (presets.size()); ++i)
+    {
+        const auto& p = presets[static_cast<std::size_t> (i)];
+        if (s.tiltDbPerOctave == p.tiltDbPerOctave && s.bassShelfDb == p.bassShelfDb
+            && (p.bassShelfDb == 0.0 || s.bassShelfHz == p.bassShelfHz))
+        {
+            comboBoxPreset->setSelectedId (i + 1, juce::dontSendNotification);
+            break;
+        }
+    }
+    repaint();
+}
+
+TargetResponse DialogTargetMagnitude::shownSettings (const TargetResponse& target) const
+{
+    TargetResponse t = target;
+    t.nominalTargetLevel = sliderNominalTargetLevel->getValue();
+    t.singleLimit = false;
+    t.limitBoost = sliderBoostLimit->getValue();
+    t.limitCut = sliderCutLimit->getValue();
+    t.fminMagnitude = sliderFMin->getValue();
+    t.fmaxMagnitude = sliderFMax->getValue();
+    t.edgeOctaves = sliderEdgeOctaves->getValue();
+    auto& s = t.shapes;
+    s.tiltDbPerOctave = sliderTilt->getValue();
+    s.tiltPivotHz = sliderTiltPivot->getValue();
+    s.bassShelfDb = sliderBassShelfDb->getValue();
+    s.bassShelfHz = sliderBassShelfHz->getValue();
+    s.crossoverType = comboBoxCrossoverType->getSelectedId();
+    s.highPassHz = sliderHighPassHz->getValue();
+    s.highPassOrder = comboBoxHighPassOrder->getSelectedId();
+    s.lowPassHz = sliderLowPassHz->getValue();
+    s.lowPassOrder = comboBoxLowPassOrder->getSelectedId();
+    return t;
+}
+
 void DialogTargetMagnitude::paint (juce::Graphics& g)
 {
     paintDialogBackground (*this, g);
+
+    // The preview: the shapes' magnitude over 20 Hz .. 20 kHz, -24 .. +12 dB,
+    // with the 0 dB line.
+    const auto area = previewArea.toFloat();
+    const auto text = findColour (juce::Label::textColourId);
+    g.setColour (text.withAlpha (0.3f));
+    g.drawRect (area);
+    const auto yOf = [&] (double dB) {
+        return area.getY() + static_cast<float> ((12.0 - std::clamp (dB, -24.0, 12.0)) / 36.0) * area.getHeight();
+    };
+    g.drawHorizontalLine (juce::roundToInt (yOf (0.0)), area.getX(), area.getRight());
+
+    const auto shapes = shownSettings (TargetResponse()).shapes;
+    juce::Path curve;
+    const int steps = previewArea.getWidth();
+    for (int i = 0; i <= steps; ++i)
+    {
+        const double f = 20.0 * std::pow (1000.0, static_cast<double> (i) / steps);
+        const double dB = gainToDb (std::abs (shapesResponse (shapes, std::min (f, sampleRate / 2.0))));
+        const auto point = juce::Point<float> (area.getX() + static_cast<float> (i), yOf (std::isfinite (dB) ? dB : -24.0));
+        if (i == 0)
+            curve.startNewSubPath (point);
+        else
+            curve.lineTo (point);
+    }
+    g.setColour (findColour (juce::Slider::thumbColourId));
+    g.strokePath (curve, juce::PathStrokeType (1.5f));
+    g.setColour (text);
+    g.setFont (12.0f);
+    g.drawText ("Target shapes, 20 Hz - 20 kHz, -24 to +12 dB", previewArea.reduced (4), juce::Justification::topLeft);
 }
 
 void DialogTargetMagnitude::resized()
 {
 }
 
-void DialogTargetMagnitude::sliderValueChanged (juce::Slider*)
+void DialogTargetMagnitude::sliderValueChanged (juce::Slider* slider)
 {
+    if (slider == sliderTilt.get() || slider == sliderBassShelfDb.get() || slider == sliderBassShelfHz.get())
+        comboBoxPreset->setSelectedId (0, juce::dontSendNotification);
+    repaint (previewArea);
+}
+
+void DialogTargetMagnitude::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == comboBoxPreset.get() && box->getSelectedId() > 0)
+    {
+        // A preset fills the tilt and the bass shelf; they stay editable.
+        const auto& p = presets[static_cast<std::size_t> (box->getSelectedId() - 1)];
+        sliderTilt->setValue (p.tiltDbPerOctave, juce::dontSendNotification);
+        sliderTiltPivot->setValue (1000.0, juce::dontSendNotification);
+        sliderBassShelfDb->setValue (p.bassShelfDb, juce::dontSendNotification);
+        sliderBassShelfHz->setValue (p.bassShelfHz, juce::dontSendNotification);
+    }
+    repaint (previewArea);
 }
 
 void DialogTargetMagnitude::buttonClicked (juce::Button* button)
@@ -75,10 +241,14 @@ void DialogTargetMagnitude::buttonClicked (juce::Button* button)
     {
         if (targetResponse != nullptr)
         {
-            targetResponse->nominalTargetLevel = sliderNominalTargetLevel->getValue();
-            targetResponse->limitBoostCut = sliderBoostCutLimit->getValue();
-            targetResponse->fminMagnitude = sliderFMin->getValue();
-            targetResponse->fmaxMagnitude = sliderFMax->getValue();
+            // Nothing is stored unless every setting can be designed with.
+            const auto edited = shownSettings (*targetResponse);
+            if (const auto problem = targetSettingsProblem (edited, sampleRate); ! problem.empty())
+            {
+                modal().showMessage ("Target Magnitude", juce::String::fromUTF8 (problem.c_str()));
+                return;
+            }
+            *targetResponse = edited;
         }
         closeModalDialog (*this, 1);
     }

@@ -1,6 +1,7 @@
 #include "cli/InfoCommand.h"
 
 #include "cli/CommandLine.h"
+#include "design/CorrectionLimits.h"
 #include "design/FilterSummary.h"
 #include "design/Recalculate.h"
 #include "io/FileAccess.h"
@@ -20,7 +21,7 @@ juce::var number (double v)
     return std::isfinite (v) ? juce::var (v) : juce::var();
 }
 
-juce::String asJson (const FilterSummary& s)
+juce::String asJson (const FilterSummary& s, const CorrectionExtremes& e)
 {
     auto* object = new juce::DynamicObject();
     const juce::var root (object);
@@ -34,6 +35,10 @@ juce::String asJson (const FilterSummary& s)
     object->setProperty ("peakMs", number (s.peakMs));
     object->setProperty ("minimumPhase", s.minimumPhase);
     object->setProperty ("windowLossDb", number (s.windowLossDb));
+    object->setProperty ("largestBoostDb", number (e.largestBoostDb));
+    object->setProperty ("largestBoostHz", number (e.largestBoostHz));
+    object->setProperty ("largestCutDb", number (e.largestCutDb));
+    object->setProperty ("largestCutHz", number (e.largestCutHz));
     return juce::JSON::toString (root, true) + "\n";
 }
 
@@ -44,7 +49,7 @@ juce::String decibels (double db)
     return (db > 0.0 ? "+" : "") + juce::String (db, 2) + " dB";
 }
 
-juce::String asText (const FilterSummary& s)
+juce::String asText (const FilterSummary& s, const CorrectionExtremes& e)
 {
     juce::String text;
     text << "Sample rate:         " << juce::String (s.sampleRate, 1) << " Hz\n"
@@ -55,7 +60,9 @@ juce::String asText (const FilterSummary& s)
          << "Its position:        sample " << juce::String (static_cast<juce::int64> (s.peakSample)) << ", "
          << juce::String (s.peakMs, 2) << " ms\n"
          << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n"
-         << "Window removes:      " << juce::String (s.windowLossDb, 2) << " dB of the filter's energy\n";
+         << "Window removes:      " << juce::String (s.windowLossDb, 2) << " dB of the filter's energy\n"
+         << "Largest boost:       " << juce::String (e.largestBoostDb, 2) << " dB at " << juce::String (e.largestBoostHz, 1) << " Hz\n"
+         << "Largest cut:         " << juce::String (e.largestCutDb, 2) << " dB at " << juce::String (e.largestCutHz, 1) << " Hz\n";
     return text;
 }
 
@@ -68,13 +75,17 @@ its filter and prints its summary: the sample rate, the number of taps, the
 peak gain of the frequency response (dB, and the frequency where it occurs,
 on a grid at least four times as dense as the filter is long), the gain at
 0 Hz, the largest absolute coefficient, its position (sample and ms: the
-filter's delay), whether the filter is designed minimum phase and how much
-of the unwindowed filter's energy the filter window removes (dB; 0 when it
-removes nothing, more than 1 dB when it cuts into the filter itself).
+filter's delay), whether the filter is designed minimum phase, how much of
+the unwindowed filter's energy the filter window removes (dB; 0 when it
+removes nothing, more than 1 dB when it cuts into the filter itself), and
+the largest boost and the largest cut (dB, both 0 or more, with the
+frequency where each occurs) of the correction the design uses: after the
+limits and the soft edges, before the user filter and the filter window.
 
   --json   one JSON object with the keys sampleRate, taps, peakGainDb,
            peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs,
-           minimumPhase and windowLossDb; a value that is not a finite
+           minimumPhase, windowLossDb, largestBoostDb, largestBoostHz,
+           largestCutDb and largestCutHz; a value that is not a finite
            number is null
 
 A project that is refused prints the message as "TITLE: TEXT" on standard
@@ -112,7 +123,8 @@ int runInfoCommand (const juce::StringArray& args)
     recalculate (design);
 
     const auto summary = summariseDesign (design);
-    std::cout << (json ? asJson (summary) : asText (summary));
+    const auto extremes = correctionExtremes (design.filterResponse.correction, design.frequencyGrid);
+    std::cout << (json ? asJson (summary, extremes) : asText (summary, extremes));
     return 0;
 }
 

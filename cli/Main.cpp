@@ -1,12 +1,13 @@
 // kelvo-cli: the program's file operations without its window. "import" reads
 // a measurement into a project, "export" writes a project's filter
-// coefficients, "info" prints the filter's gain and delay, "plot" draws a
-// project's plots. The same readers, writers and
+// coefficients, "info" prints the filter's gain and delay, "target" sets a
+// project's target shapes and limits, "plot" draws a project's plots. The same readers, writers and
 // design engine as the program; a failure prints the message the program
 // would show, as "TITLE: TEXT", and exits with 1, writing nothing.
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/PlotCommand.h"
+#include "cli/TargetCommand.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
@@ -35,6 +36,10 @@ const char* const helpText =
   kelvo-cli import MEASUREMENT OUT_PROJECT [options]
   kelvo-cli export PROJECT OUT [--format F] [--normalise] [--rates LIST]
   kelvo-cli info PROJECT [--json]
+  kelvo-cli target PROJECT [--target-magnitude M] [--target-phase P]
+                   [--tilt DB[@PIVOT_HZ]] [--bass DB@HZ]
+                   [--high-pass HZ:TYPE:ORDER] [--low-pass HZ:TYPE:ORDER]
+                   [--boost DB] [--cut DB] [--edge OCTAVES]
   kelvo-cli plot ...
   kelvo-cli --help
   kelvo-cli --version
@@ -98,8 +103,35 @@ export   Opens the project PROJECT the way the program's Open command does,
 info     Prints the summary of a project's filter: sample rate, taps, peak
          gain and its frequency, gain at 0 Hz, largest coefficient and its
          position (the filter's delay), minimum phase, the energy the
-         filter window removes; --json prints one JSON object. See
+         filter window removes, the largest boost and the largest cut of
+         the correction; --json prints one JSON object. See
          kelvo-cli info --help.
+
+target   Sets the target of the project PROJECT in place (the file is
+         replaced only once the new one is written). Settings not named stay
+         as they are. A value out of range is refused, naming the setting,
+         and the project is left as it was.
+           --target-magnitude M   none, flat or user
+           --target-phase P       none, zero, min or user
+           --tilt DB[@PIVOT_HZ]   a tilt of DB per octave about PIVOT_HZ
+                                  (default 1000), -6 to 6; 0 for none
+           --bass DB@HZ           a second-order low shelf of DB (-24 to 24)
+                                  with its corner at HZ; 0@HZ for none
+           --high-pass HZ:TYPE:ORDER
+           --low-pass HZ:TYPE:ORDER
+                                  a crossover slope with its corner at HZ
+                                  (below half the sample rate), TYPE lr
+                                  (Linkwitz-Riley, ORDER 2, 4, 6 or 8) or bw
+                                  (Butterworth, ORDER 1 to 8); off for none.
+                                  Both share one TYPE. With phase zero the
+                                  crossover is linear-phase, with phase min
+                                  minimum-phase.
+           --boost DB             the largest boost of the correction, 0 or more
+           --cut DB               the largest cut of the correction, 0 or more
+                                  (the crossover's own slope does not count)
+           --edge OCTAVES         soft edges: outside the ranges the
+                                  correction fades to 0 dB over OCTAVES
+                                  octaves, 0 to 10 (0: it stops at the range)
 
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 
@@ -280,6 +312,8 @@ int runCommand (juce::StringArray args)
         return runImport (args);
     if (command == "plot")
         return kelvo::runPlotCommand (args);
+    if (command == "target")
+        return kelvo::runTargetCommand (args);
 
     return usage ("unknown command " + command);
 }

@@ -5,6 +5,7 @@
 
 #include "design/DesignIds.h"
 #include "design/StageInputs.h"
+#include "design/TargetShapes.h"
 #include "numeric/Matrix.h"
 
 #include <cstdint>
@@ -40,9 +41,20 @@ struct TargetResponse
     double fminMagnitude = 93.75;
     double fmaxMagnitude = 24000.0;
     double nominalTargetLevel = 80.0;
-    double limitBoostCut = 12.0;
     double fminPhase = 93.75;
     double fmaxPhase = 24000.0;
+
+    // The boost and cut limits (dB, >= 0), for every magnitude target. A
+    // project that holds only "limitBoostCut" keeps its one limit, as it
+    // designed before: singleLimit, [-limitBoostCut, +limitBoostCut] dB for
+    // "Flat" only, negative values allowed.
+    double limitBoost = 12.0;
+    double limitCut = 12.0;
+    bool singleLimit = false;
+    double limitBoostCut = 12.0;
+
+    TargetShapes shapes;              // multiply the "Flat" or "User Defined" magnitude
+    double edgeOctaves = 0.0;         // soft edges of the ranges; 0: a step
 
     Matrix userDefinedMagFreq, userDefinedMag;   // Hz, dB
     Matrix userDefinedPhiFreq, userDefinedPhi;   // Hz, degrees

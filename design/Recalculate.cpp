@@ -20,6 +20,15 @@ void measurementInputs (StageInputs& inputs, const DesignDocument& design)
     inputs.add (in.minimumPhase).add (in.fileName.empty()).add (in.refLevel);
 }
 
+// The limits, shapes and edges.
+void targetDesignInputs (StageInputs& inputs, const TargetResponse& t)
+{
+    inputs.add (t.limitBoost).add (t.limitCut).add (t.singleLimit).add (t.edgeOctaves);
+    const auto& s = t.shapes;
+    inputs.add (s.tiltDbPerOctave).add (s.tiltPivotHz).add (s.bassShelfDb).add (s.bassShelfHz);
+    inputs.add (s.highPassHz).add (s.highPassOrder).add (s.lowPassHz).add (s.lowPassOrder).add (s.crossoverType);
+}
+
 void targetInputs (StageInputs& inputs, const DesignDocument& design)
 {
     const auto& t = design.targetResponse;
@@ -28,6 +37,7 @@ void targetInputs (StageInputs& inputs, const DesignDocument& design)
     inputs.add (t.targetMagnitude).add (t.targetPhase).add (t.fminMagnitude).add (t.fmaxMagnitude);
     inputs.add (t.limitBoostCut).add (t.fminPhase).add (t.fmaxPhase);
     inputs.add (t.userDefinedMagFreq).add (t.userDefinedMag).add (t.userDefinedPhiFreq).add (t.userDefinedPhi);
+    targetDesignInputs (inputs, t);
 }
 
 void filterShapeInputs (StageInputs& inputs, const DesignDocument& design)

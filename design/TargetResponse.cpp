@@ -1,5 +1,6 @@
 #include "design/TargetResponse.h"
 
+#include "design/CorrectionLimits.h"
 #include "design/DesignIds.h"
 #include "numeric/IntervalSearch.h"
 #include "numeric/Operations.h"
@@ -18,15 +19,7 @@ namespace kelvo
 
 namespace
 {
-// A frequency range [lo, hi], both ends included; unset when the option that
-// would impose it imposes none.
-struct Range
-{
-    bool set = false;
-    double lo = 0.0, hi = 0.0;
-
-    bool contains (double f) const noexcept { return set && lo <= f && f <= hi; }
-};
+using Range = FrequencyRange;
 
 // Runs perBin (k) for k = 0 .. N-1, the bins shared out among the cores (every
 // bin is computed on its own, so the split changes no result).
@@ -115,8 +108,9 @@ ComplexMatrix minimumPhaseOf (const ComplexMatrix& S, std::size_t nfft)
 
 // The magnitude target, imposed on T over its range: "Flat" scales the
 // measured spectrum S to the reference level a, "User Defined" gives the
-// curve's level with S's phase. Returns the range (unset when there is none).
-Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std::size_t N)
+// curve's level with S's phase; either times the magnitude of the shapes H
+// (null when every shape is off). Returns the range (unset when there is none).
+Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std::size_t N, const ComplexMatrix* H)
 {
     const auto& t = design.targetResponse;
     const Matrix& grid = design.frequencyGrid;
@@ -132,6 +126,8 @@ Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std
             {
                 const double m = std::abs (S[k]);
                 T[k] = Complex ((S[k].real() * a) / m, (S[k].imag() * a) / m);
+                if (H != nullptr)
+                    T[k] *= std::abs ((*H)[k]);
             }
         });
     }
@@ -142,7 +138,7 @@ Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std
         const Matrix A = userDefinedMagOnGrid (design);
         forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
-                T[k] = withPhase (a * A[k], std::arg (S[k]));
+                T[k] = withPhase (a * A[k] * (H == nullptr ? 1.0 : std::abs ((*H)[k])), std::arg (S[k]));
         });
     }
 
@@ -150,8 +146,10 @@ Range imposeMagnitudeTarget (const DesignDocument& design, ComplexMatrix& T, std
 }
 
 // The phase target, imposed on T over its range with T's magnitude kept:
-// zero, the minimum phase of the measured spectrum, or the user's curve.
-Range imposePhaseTarget (const DesignDocument& design, ComplexMatrix& T, std::size_t N)
+// zero, the minimum phase of the measured spectrum (plus the phase of the
+// shapes H, minimum-phase analogue systems, when any is on), or the user's
+// curve.
+Range imposePhaseTarget (const DesignDocument& design, ComplexMatrix& T, std::size_t N, const ComplexMatrix* H)
 {
     const auto& t = design.targetResponse;
     const auto& in = design.inputData;
@@ -174,7 +172,7 @@ Range imposePhaseTarget (const DesignDocument& design, ComplexMatrix& T, std::si
         const ComplexMatrix& source = in.minimumPhase ? in.spectrum : P;
         forEachBin (N, [&] (std::size_t k) {
             if (range.contains (grid[k]))
-                T[k] = withPhase (std::abs (T[k]), std::arg (source[k]));
+                T[k] = withPhase (std::abs (T[k]), std::arg (source[k]) + (H == nullptr ? 0.0 : std::arg ((*H)[k])));
         });
     }
     else if (t.targetPhase == TargetPhase::userDefined && isPresent (t.userDefinedPhi))
@@ -235,24 +233,13 @@ void computeCorrection (ComplexMatrix& correction, const ComplexMatrix& T, const
     });
 }
 
-// Boost/cut limit, for a "Flat" target only, inside its range: the magnitude
-// is clamped to [-L, +L] dB with the phase kept. Both tests use the unclamped
-// gain, so a negative L sends every value to +L or -L dB.
-void limitBoostAndCut (ComplexMatrix& correction, const TargetResponse& t, const Matrix& grid, std::size_t N)
+// The crossover's gain in dB on the grid, when the target has a crossover.
+Matrix crossoverDbOnGrid (const TargetShapes& s, const Matrix& grid, std::size_t N)
 {
-    const double L = t.limitBoostCut;
-    const double up = dbToGain (L);
-    const double down = dbToGain (-L);
-    forEachBin (N, [&] (std::size_t k) {
-        if (! (t.fminMagnitude <= grid[k] && grid[k] <= t.fmaxMagnitude))
-            return;
-        Complex& c = correction[k];
-        const double g = gainToDb (std::abs (c));
-        if (g > L)
-            c *= up / std::abs (c);
-        if (g < -L)
-            c *= down / std::abs (c);
-    });
+    Matrix dB (1, N);
+    for (std::size_t k = 0; k < N; ++k)
+        dB[k] = gainToDb (std::abs (crossoverResponse (s, grid[k])));
+    return dB;
 }
 } // namespace
 
@@ -279,6 +266,11 @@ void computeTarget (DesignDocument& design)
     ComplexMatrix& T = t.target;
     T = S;
 
+    const bool shaped = anyShapeOn (t.shapes) && t.targetMagnitude != TargetMagnitude::none;
+    const ComplexMatrix H = shaped ? shapesOnGrid (t.shapes, grid) : ComplexMatrix();
+    const ComplexMatrix* shapes = shaped ? &H : nullptr;
+    Range magnitudeRange, phaseRange;
+
     if (t.targetMagnitude == TargetMagnitude::none && t.targetPhase == TargetPhase::none)
     {
         // No target: the measurement itself, with the range of the plots left as it was.
@@ -287,16 +279,18 @@ void computeTarget (DesignDocument& design)
     else
     {
         // Magnitude first, so that a phase target keeps the magnitude it gave.
-        const Range magnitudeRange = imposeMagnitudeTarget (design, T, N);
-        const Range phaseRange = imposePhaseTarget (design, T, N);
+        magnitudeRange = imposeMagnitudeTarget (design, T, N, shapes);
+        phaseRange = imposePhaseTarget (design, T, N, shapes);
         storeTargetRange (t, grid, N, magnitudeRange, phaseRange);
     }
 
     auto& correction = design.filterResponse.correction;
     computeCorrection (correction, T, S, N);
 
-    if (t.targetMagnitude == TargetMagnitude::flat)
-        limitBoostAndCut (correction, t, grid, N);
+    const bool crossover = shaped && crossoverOn (t.shapes);
+    const Matrix crossoverDb = crossover ? crossoverDbOnGrid (t.shapes, grid, N) : Matrix();
+    limitCorrection (correction, t, magnitudeRange, grid, crossover ? &crossoverDb : nullptr, N);
+    fadeCorrectionEdges (correction, grid, N, magnitudeRange, phaseRange, t.edgeOctaves);
 }
 
 } // namespace kelvo

@@ -1,5 +1,6 @@
 #include "io/ProjectFile.h"
 
+#include "design/TargetSettingsCheck.h"
 #include "io/FileAccess.h"
 #include "io/JsonBounds.h"
 #include "io/JsonWriter.h"
@@ -248,13 +249,14 @@ void visitProjectKeys (Design& design, Visitor& v)
         v.number ("fminMagnitude", t.fminMagnitude);
         v.number ("fmaxMagnitude", t.fmaxMagnitude);
         v.number ("nominalTargetLevel", t.nominalTargetLevel);
-        v.number ("limitBoostCut", t.limitBoostCut);
+        v.limits (t);
         v.number ("fminPhase", t.fminPhase);
         v.number ("fmaxPhase", t.fmaxPhase);
         v.curve ("userDefinedMagFreq", t.userDefinedMagFreq);
         v.curve ("userDefinedMag", t.userDefinedMag);
         v.curve ("userDefinedPhiFreq", t.userDefinedPhiFreq);
         v.curve ("userDefinedPhi", t.userDefinedPhi);
+        visitTargetShapeKeys (t, v);
     });
 
     v.group ("FilterResponse", [&] {
@@ -276,6 +278,24 @@ void visitProjectKeys (Design& design, Visitor& v)
     });
 }
 
+// The keys of the target's shapes and soft edges, each optional: a project
+// without one keeps the shape off (its default).
+template <typename Target, typename Visitor>
+void visitTargetShapeKeys (Target& t, Visitor& v)
+{
+    auto& s = t.shapes;
+    v.optionalNumber ("tiltDbPerOctave", s.tiltDbPerOctave);
+    v.optionalNumber ("tiltPivotHz", s.tiltPivotHz);
+    v.optionalNumber ("bassShelfDb", s.bassShelfDb);
+    v.optionalNumber ("bassShelfHz", s.bassShelfHz);
+    v.optionalNumber ("highPassHz", s.highPassHz);
+    v.optionalInteger ("highPassOrder", s.highPassOrder);
+    v.optionalNumber ("lowPassHz", s.lowPassHz);
+    v.optionalInteger ("lowPassOrder", s.lowPassOrder);
+    v.optionalInteger ("crossoverType", s.crossoverType);
+    v.optionalNumber ("edgeOctaves", t.edgeOctaves);
+}
+
 // Writes each key with its value.
 struct KeyWriter
 {
@@ -289,6 +309,21 @@ struct KeyWriter
     void row (const char* k, const Matrix& m) { w.key (k); w.array (m); }
     void curve (const char* k, const Matrix& m) { w.key (k); w.array (m); }
     void indices (const char* k, const IndexMatrix& m) { w.key (k); w.array (m); }
+    void optionalNumber (const char* k, double v) { number (k, v); }
+    void optionalInteger (const char* k, int v) { integer (k, v); }
+
+    // A project read with one limit keeps it (and the way it designs); any
+    // other has the two.
+    void limits (const TargetResponse& t)
+    {
+        if (t.singleLimit)
+        {
+            number ("limitBoostCut", t.limitBoostCut);
+            return;
+        }
+        number ("limitBoost", t.limitBoost);
+        number ("limitCut", t.limitCut);
+    }
 
     template <typename Keys>
     void group (const char* k, Keys&& keys)
@@ -316,6 +351,40 @@ struct KeyReader
     void row (const char* k, Matrix& m) const { m = toRow ((*this)[k]); }
     void curve (const char* k, Matrix& m) const { m = toCurve ((*this)[k]); }
     void indices (const char* k, IndexMatrix& m) const { m = toIndexRow ((*this)[k]); }
+
+    bool has (const char* k) const
+    {
+        const auto* o = object->getDynamicObject();
+        return o != nullptr && o->hasProperty (k);
+    }
+
+    void optionalNumber (const char* k, double& v) const
+    {
+        if (has (k))
+            number (k, v);
+    }
+
+    void optionalInteger (const char* k, int& v) const
+    {
+        if (has (k))
+            integer (k, v);
+    }
+
+    // "limitBoost" and "limitCut" when the project has either (a missing one
+    // keeps its default); else the one limit "limitBoostCut" of older
+    // projects (0 when missing too), which stands for both.
+    void limits (TargetResponse& t) const
+    {
+        t.singleLimit = ! has ("limitBoost") && ! has ("limitCut");
+        if (t.singleLimit)
+        {
+            number ("limitBoostCut", t.limitBoostCut);
+            t.limitBoost = t.limitCut = t.limitBoostCut;
+            return;
+        }
+        optionalNumber ("limitBoost", t.limitBoost);
+        optionalNumber ("limitCut", t.limitCut);
+    }
 
     template <typename Keys>
     void group (const char* k, Keys&& keys)
@@ -392,6 +461,9 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
         return failure;
 
     loaded.rebuildGrid();
+
+    if (const auto problem = targetSettingsProblem (loaded.targetResponse, loaded.fs); ! problem.empty())
+        return Failure { openTitle, juce::String::fromUTF8 (problem.c_str()) };
 
     auto& in = loaded.inputData;
     if (in.windowType <= 0)

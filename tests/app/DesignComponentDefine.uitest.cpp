@@ -118,7 +118,9 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
 
     auto& target = panel.design.targetResponse;
     target.nominalTargetLevel = 85.5;
-    target.limitBoostCut = 6.5;
+    target.limitBoost = 6.5;
+    target.limitCut = 9.0;
+    target.shapes.highPassHz = 80.0;
     target.fminMagnitude = 200.0;
     target.fmaxMagnitude = 8000.0;
     target.fminPhase = 300.0;
@@ -132,7 +134,10 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
             sawContent = c.magnitude;
             EXPECT_EQ (dialog->targetResponse, &target);
             EXPECT_EQ (dialog->sliderNominalTargetLevel->getValue(), 85.5);
-            EXPECT_EQ (dialog->sliderBoostCutLimit->getValue(), 6.5);
+            EXPECT_EQ (dialog->sliderBoostLimit->getValue(), 6.5);
+            EXPECT_EQ (dialog->sliderCutLimit->getValue(), 9.0);
+            EXPECT_EQ (dialog->sliderHighPassHz->getValue(), 80.0);
+            EXPECT_EQ (dialog->sampleRate, panel.design.fs);
             EXPECT_EQ (dialog->sliderFMin->getValue(), 200.0);
             EXPECT_EQ (dialog->sliderFMax->getValue(), 8000.0);
         }
@@ -157,7 +162,8 @@ TEST_P (DesignPanelTargetDialog, OpensTheDialogAndRecalculatesOnlyOnOk)
 
     ASSERT_EQ (scripted.dialogs.size(), 1u);
     EXPECT_EQ (scripted.dialogs[0].title, c.magnitude ? "Target Magnitude" : "Target Phase");
-    expectPanelDialogOptions (scripted.dialogs[0], 320, c.magnitude ? 200 : 250);
+    // The magnitude dialog holds the shapes and their preview too.
+    expectPanelDialogOptions (scripted.dialogs[0], c.magnitude ? 480 : 320, c.magnitude ? 576 : 250);
     EXPECT_TRUE (sawContent);
     EXPECT_TRUE (scripted.choosers.empty());
     EXPECT_EQ (notifications(), c.result != 0 ? std::vector<bool> { true } : std::vector<bool> {});

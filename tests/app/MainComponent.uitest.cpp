@@ -173,14 +173,14 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
 TEST_F (MainComponentTest, NewResetsTheDesignAndRecalculates)
 {
     design().fs = 96000.0;
-    design().targetResponse.limitBoostCut = 3.0;
+    design().targetResponse.limitBoost = 3.0;
     design().projectFile = "somewhere.firProj";
     design().filterResponse.coefficients = Matrix { -7.0 };
 
     EXPECT_TRUE (perform (fileNew));
 
     EXPECT_EQ (design().fs, 48000.0);
-    EXPECT_EQ (design().targetResponse.limitBoostCut, 12.0);
+    EXPECT_EQ (design().targetResponse.limitBoost, 12.0);
     EXPECT_TRUE (design().projectFile.empty());
     EXPECT_EQ (design().filterResponse.coefficients.size(), 4096u);
 }
@@ -236,7 +236,7 @@ TEST_F (MainComponentTest, CancelledOpenChangesNothing)
 
 TEST_F (MainComponentTest, SaveWithoutAProjectFileAsksLikeSaveAsAndRemembersTheFile)
 {
-    design().targetResponse.limitBoostCut = 6.0;
+    design().targetResponse.limitBoost = 6.0;
     scripted.fileAnswers.push_back (folder.getChildFile ("first"));
 
     perform (fileSave);
@@ -253,14 +253,14 @@ TEST_F (MainComponentTest, SaveWithoutAProjectFileAsksLikeSaveAsAndRemembersTheF
     EXPECT_EQ (design().projectFile, saved.getFullPathName().toStdString());
 
     // Save now writes that file without asking; Open reads it back.
-    design().targetResponse.limitBoostCut = 9.0;
+    design().targetResponse.limitBoost = 9.0;
     perform (fileSave);
     EXPECT_EQ (scripted.choosers.size(), 1u);
 
-    design().targetResponse.limitBoostCut = 1.0;
+    design().targetResponse.limitBoost = 1.0;
     scripted.fileAnswers.push_back (saved);
     perform (fileOpen);
-    EXPECT_EQ (design().targetResponse.limitBoostCut, 9.0);
+    EXPECT_EQ (design().targetResponse.limitBoost, 9.0);
     EXPECT_TRUE (scripted.messages.empty());
 }
 

@@ -321,7 +321,8 @@ TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
             keys.add (p.name.toString());
         EXPECT_EQ (keys, (juce::StringArray { "sampleRate", "taps", "peakGainDb", "peakGainHz", "dcGainDb",
                                               "maxAbsCoefficient", "peakSample", "peakMs", "minimumPhase",
-                                              "windowLossDb" }));
+                                              "windowLossDb", "largestBoostDb", "largestBoostHz", "largestCutDb",
+                                              "largestCutHz" }));
 
         const std::size_t grid = 4096;
         const auto direct = test::directMagnitudes (h, grid);

@@ -97,6 +97,22 @@ std::vector<NamedChange> singleChanges()
         { "target phase range", [] (DesignDocument& d) { d.targetResponse.fminPhase = 120.0; } },
         { "target magnitude range", [] (DesignDocument& d) { d.targetResponse.fmaxMagnitude = 15000.0; } },
         { "boost and cut limit", [] (DesignDocument& d) { d.targetResponse.limitBoostCut = 6.0; } },
+        { "boost limit", [] (DesignDocument& d) { d.targetResponse.limitBoost = 1.0; } },
+        { "cut limit", [] (DesignDocument& d) { d.targetResponse.limitCut = 1.5; } },
+        { "one limit of an older project",
+          [] (DesignDocument& d) {
+              d.targetResponse.singleLimit = true;
+              d.targetResponse.limitBoostCut = -1.0;
+          } },
+        { "tilt", [] (DesignDocument& d) { d.targetResponse.shapes.tiltDbPerOctave = -1.0; } },
+        { "bass shelf", [] (DesignDocument& d) { d.targetResponse.shapes.bassShelfDb = 4.0; } },
+        { "high pass", [] (DesignDocument& d) { d.targetResponse.shapes.highPassHz = 300.0; } },
+        { "low pass of order 2",
+          [] (DesignDocument& d) {
+              d.targetResponse.shapes.lowPassHz = 5000.0;
+              d.targetResponse.shapes.lowPassOrder = 2;
+          } },
+        { "soft edges", [] (DesignDocument& d) { d.targetResponse.edgeOctaves = 1.0; } },
         { "user-defined target magnitude",
           [] (DesignDocument& d) {
               auto& t = d.targetResponse;

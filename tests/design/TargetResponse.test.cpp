@@ -57,7 +57,7 @@ TEST_F (ComputeTarget, NoneAndNoneKeepTheMeasurementAndTheOldRange)
 TEST_F (ComputeTarget, FlatTakesTheReferenceLevelAndKeepsTheMeasuredPhase)
 {
     design.targetResponse.targetMagnitude = 2; // [93.75, 24000]
-    design.targetResponse.limitBoostCut = 100.0;
+    design.targetResponse.limitBoost = design.targetResponse.limitCut = 100.0;
     computeTarget (design);
 
     for (std::size_t k = 0; k < design.numBins(); ++k)
@@ -93,6 +93,7 @@ TEST_F (ComputeTarget, BoostCutLimitClampsTheMagnitudeAndKeepsThePhase)
 
     design.targetResponse.targetMagnitude = 2;
     design.targetResponse.targetPhase = 2; // real target: the correction's phase is minus the measured one
+    design.targetResponse.singleLimit = true; // the one limit of an older project
 
     for (const auto& c : cases)
     {
@@ -217,6 +218,7 @@ TEST (UserDefinedMagnitudeTarget, FollowsTheCurveOverLogFrequencyRelativeToTheRe
     t.targetMagnitude = 3;
     t.userDefinedMagFreq = { 100.0, 1000.0 };
     t.userDefinedMag = { 0.0, -6.0 };
+    t.singleLimit = true; // a project with one limit, which left user targets alone
     computeTarget (design);
 
     EXPECT_EQ (t.target[0], S[0]);
@@ -362,7 +364,7 @@ TEST_F (ComputeTarget, BinsFarBelowTheSpectrumsPeakAreLeftUncorrected)
     t.userDefinedPhiFreq = { 0.0, 30000.0 };
     t.userDefinedPhi = { 45.0, 45.0 };
     t.fminMagnitude = t.fminPhase = 0.0;
-    t.limitBoostCut = 200.0;
+    t.limitBoost = t.limitCut = 200.0;
 
     struct Case { int magnitude, phase; };
     for (const auto c : { Case { 1, 1 }, Case { 2, 1 }, Case { 3, 1 }, Case { 1, 2 }, Case { 2, 3 }, Case { 3, 4 }, Case { 1, 4 } })

@@ -43,7 +43,10 @@ DesignDocument elaborateDesign()
     t.fminMagnitude = 20.0 / 3.0;
     t.fmaxMagnitude = 19999.9;
     t.nominalTargetLevel = 79.1;
-    t.limitBoostCut = 6.02059991327962;
+    t.limitBoost = 6.02059991327962;
+    t.limitCut = 100.0 / 3.0;
+    t.shapes = { -0.7, 1234.5, 4.5, 110.0, 45.5, 3, 2000.0 / 3.0, 5, CrossoverType::butterworth };
+    t.edgeOctaves = 1.0 / 3.0;
     t.fminPhase = 0.1 + 0.2;
     t.fmaxPhase = 16000.0;
     t.userDefinedMagFreq = Matrix { 20.0, 1000.0 / 7.0, 20000.0 };
@@ -102,8 +105,11 @@ TEST (ProjectFile, WritesTheKeysInTheirOrder)
                            "\"shift\"", "\"windowLength\"", "\"windowType\"", "\"fileName\": \"\"", "\"minimumPhase\": false",
                            "\"fi\": [0]", "\"mag_i\"", "\"phi_i\"", "\"TargetResponse\"", "\"targetMagnitude\"",
                            "\"targetPhase\"", "\"fminMagnitude\": 93.75", "\"fmaxMagnitude\"", "\"nominalTargetLevel\"",
-                           "\"limitBoostCut\"", "\"fminPhase\"", "\"fmaxPhase\"", "\"userDefinedMagFreq\"", "\"userDefinedMag\"",
-                           "\"userDefinedPhiFreq\"", "\"userDefinedPhi\"", "\"FilterResponse\"", "\"filterType\"",
+                           "\"limitBoost\": 12", "\"limitCut\": 12", "\"fminPhase\"", "\"fmaxPhase\"",
+                           "\"userDefinedMagFreq\"", "\"userDefinedMag\"", "\"userDefinedPhiFreq\"", "\"userDefinedPhi\"",
+                           "\"tiltDbPerOctave\": 0", "\"tiltPivotHz\": 1000", "\"bassShelfDb\": 0", "\"bassShelfHz\": 100",
+                           "\"highPassHz\": 0", "\"highPassOrder\": 4", "\"lowPassHz\": 0", "\"lowPassOrder\": 4",
+                           "\"crossoverType\": 1", "\"edgeOctaves\": 0", "\"FilterResponse\"", "\"filterType\"",
                            "\"windowShift\"", "\"windowLength\"", "\"windowType\"", "\"minimumPhase\"",
                            "\"numUserValues\": 0", "\"numIIRs\": 0", "\"type\": [0]", "\"gain\"", "\"freq\"", "\"q\"",
                            "\"fi\"", "\"mag\"", "\"phi\"" };
@@ -115,6 +121,7 @@ TEST (ProjectFile, WritesTheKeysInTheirOrder)
         position = found + 1;
     }
     EXPECT_TRUE (juce::JSON::parse (text).isObject());
+    EXPECT_FALSE (text.contains ("limitBoostCut"));
 }
 
 TEST (ProjectFile, VersionNumbers)

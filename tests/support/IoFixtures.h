@@ -213,7 +213,15 @@ inline void expectSameSettings (const DesignDocument& a, const DesignDocument& b
     EXPECT_EQ (ta.fminMagnitude, tb.fminMagnitude);
     EXPECT_EQ (ta.fmaxMagnitude, tb.fmaxMagnitude);
     EXPECT_EQ (ta.nominalTargetLevel, tb.nominalTargetLevel);
-    EXPECT_EQ (ta.limitBoostCut, tb.limitBoostCut);
+    EXPECT_EQ (ta.singleLimit, tb.singleLimit);
+    if (ta.singleLimit)
+    {
+        EXPECT_EQ (ta.limitBoostCut, tb.limitBoostCut);
+    }
+    EXPECT_EQ (ta.limitBoost, tb.limitBoost);
+    EXPECT_EQ (ta.limitCut, tb.limitCut);
+    EXPECT_TRUE (ta.shapes == tb.shapes);
+    EXPECT_EQ (ta.edgeOctaves, tb.edgeOctaves);
     EXPECT_EQ (ta.fminPhase, tb.fminPhase);
     EXPECT_EQ (ta.fmaxPhase, tb.fmaxPhase);
     EXPECT_EQ (ta.userDefinedMagFreq, tb.userDefinedMagFreq);
