@@ -192,13 +192,13 @@ Result<MeasurementPoints> readLines (const char* text, std::size_t size, const I
 
         double values[3] = {};
         const auto problem = readRow (begin, end, layout, columns, bounds, values);
-        const auto where = "Line " + juce::String (line) + ": ";
+        const auto where = [line] { return "Line " + juce::String (line) + ": "; };
         if (problem)
         {
             if (isBlankRow (bounds))
                 linesBeforeData += inData ? 0 : 1;
             else if (inData || tableRowColumns (begin, end, layout.delimiter, scratch, bounds) == layout.columns)
-                failure = refusal (where + *problem);
+                failure = refusal (where() + *problem);
             else
                 ++linesBeforeData;
             return;
@@ -210,14 +210,14 @@ Result<MeasurementPoints> readLines (const char* text, std::size_t size, const I
         const double phase = points.hasPhase ? phaseOf (values[2], settings.phaseUnit) : 0.0;
 
         if (f < 0.0)
-            failure = refusal (where + "the frequency " + number (f) + " Hz is negative. The frequencies must be 0 Hz or more.");
+            failure = refusal (where() + "the frequency " + number (f) + " Hz is negative. The frequencies must be 0 Hz or more.");
         else if (! points.fi.empty() && ! (f > points.fi.back()))
-            failure = refusal (where + "the frequency " + number (f) + " Hz does not rise above the "
+            failure = refusal (where() + "the frequency " + number (f) + " Hz does not rise above the "
                                + number (points.fi.back()) + " Hz before it. The frequencies must rise from line to line.");
         else if (! std::isfinite (magnitude))
-            failure = refusal (where + "the magnitude " + number (values[1]) + " is out of range.");
+            failure = refusal (where() + "the magnitude " + number (values[1]) + " is out of range.");
         else if (! std::isfinite (phase))
-            failure = refusal (where + "the phase " + number (values[2]) + " is out of range.");
+            failure = refusal (where() + "the phase " + number (values[2]) + " is out of range.");
         else
             points.add (f, magnitude, phase);
     });
