@@ -153,6 +153,13 @@ TEST_F (KelvoCli, ImportReadsTheFormsMeasurementsComeIn)
         args.addArray (c.options);
         const auto result = run (args);
         ASSERT_EQ (result.status, 0) << c.what << ": " << result.err;
+        // One line says what was read; of a WAV file its format and spectrum.
+        EXPECT_EQ (std::count (result.out.begin(), result.out.end(), '\n'), 1) << c.what << ": " << result.out;
+        if (juce::String (c.file).endsWith (".wav"))
+        {
+            EXPECT_EQ (result.out, "WAV impulse response: 44100 Hz, 32-bit float, mono, 441 samples (10.0 ms); its spectrum "
+                                   "gives 2049 points from 0 Hz to 22050 Hz.\n") << c.what;
+        }
 
         DesignDocument design;
         ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj"))) << c.what;
