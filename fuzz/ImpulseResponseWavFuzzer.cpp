@@ -2,8 +2,6 @@
 // the padding of the range and the design made from it.
 #include "FuzzDesign.h"
 #include "io/ImpulseResponseImport.h"
-#include "io/ResampleMeasurement.h"
-#include "numeric/Operations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -21,16 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     auto points = spectrumPoints (decoded.value(), design.fs, design.nfft);
     padToTheGrid (points, design.fs, design.nfft);
 
-    auto& in = design.inputData;
-    in.fileName = "impulse.wav";
-    in.minimumPhase = size % 2 == 0;
-    in.fi = Matrix::row (points.fi);
-    in.mag_i = Matrix::row (points.mag_i);
-    in.phi_i = Matrix::row (points.phi_i);
-    design.targetResponse.targetMagnitude = 2;
-    design.targetResponse.targetPhase = 3;
-
-    resampleMeasurement (design);
-    recalculate (design);
+    fuzz::designFrom (design, points, "impulse.wav", size % 2 == 0);
     return 0;
 }

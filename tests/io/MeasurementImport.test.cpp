@@ -291,6 +291,31 @@ TEST (MeasurementImport, TheFormsOfMeasurementFilesImportToTheirNumbers)
         expectImportedAs (c);
 }
 
+struct RefusalCase
+{
+    const char* what;
+    std::string text;
+    const char* delimiter;   // as typed
+    ColumnChoice columns;
+    const char* message;
+};
+
+// Each text is refused ("Importing File") with its message.
+template <std::size_t n>
+void expectRefused (const RefusalCase (&cases)[n])
+{
+    for (const auto& c : cases)
+    {
+        auto settings = ImportSettings::forMeasurement();
+        settings.delimiter = c.delimiter;
+        settings.columns = c.columns;
+        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
+        ASSERT_FALSE (parsed.ok()) << c.what;
+        EXPECT_EQ (parsed.failure().title, "Importing File") << c.what;
+        EXPECT_EQ (parsed.failure().text, c.message) << c.what;
+    }
+}
+
 // A measurement of 480 points, log-spaced from 20 Hz to 20 kHz, as some
 // exports write it: frequency and level, tab-separated, every line up to 10 kHz
 // ending in blanks after the last field.
@@ -351,14 +376,7 @@ TEST (MeasurementImport, NoRowIsLostWithoutAWord)
 // never ends early or skips a row.
 TEST (MeasurementImport, ALineInsideTheDataThatIsNoDataLineIsRefused)
 {
-    const struct
-    {
-        const char* what;
-        std::string text;
-        const char* delimiter;
-        ColumnChoice columns;
-        const char* message;
-    } cases[] = {
+    const RefusalCase cases[] = {
         { "sample numbers of an impulse-response export",
           "Sample\tAmplitude\tTime(s)\n-10000\t0.000012\t-0.208333\n-9999\t-0.000020\t-0.208313\n", "auto", { 1, 2, 0 },
           "Line 2: the frequency -10000 Hz is negative. The frequencies must be 0 Hz or more." },
@@ -380,28 +398,12 @@ TEST (MeasurementImport, ALineInsideTheDataThatIsNoDataLineIsRefused)
           "auto", {}, "Line 3: 1 column, where the data has 2 columns separated by tabs: \"* this comment is much longer than what...\"." },
     };
 
-    for (const auto& c : cases)
-    {
-        auto settings = ImportSettings::forMeasurement();
-        settings.delimiter = c.delimiter;
-        settings.columns = c.columns;
-        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
-        ASSERT_FALSE (parsed.ok()) << c.what;
-        EXPECT_EQ (parsed.failure().title, "Importing File") << c.what;
-        EXPECT_EQ (parsed.failure().text, c.message) << c.what;
-    }
+    expectRefused (cases);
 }
 
 TEST (MeasurementImport, RefusedTextsSayWhatTheyHold)
 {
-    const struct
-    {
-        const char* what;
-        std::string text;
-        const char* delimiter;
-        ColumnChoice columns;
-        const char* message;
-    } cases[] = {
+    const RefusalCase cases[] = {
         { "no numbers", "Frequency\tLevel\nnone\n", "auto", {},
           "No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
           "The decimal separator is a point." },
@@ -432,16 +434,7 @@ TEST (MeasurementImport, RefusedTextsSayWhatTheyHold)
         { "a phase beyond the range of a double", "100\t0\t1e308\n", "auto", {}, "Line 1: the phase 1e+308 is out of range." },
     };
 
-    for (const auto& c : cases)
-    {
-        auto settings = ImportSettings::forMeasurement();
-        settings.delimiter = c.delimiter;
-        settings.columns = c.columns;
-        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
-        ASSERT_FALSE (parsed.ok()) << c.what;
-        EXPECT_EQ (parsed.failure().title, "Importing File") << c.what;
-        EXPECT_EQ (parsed.failure().text, c.message) << c.what;
-    }
+    expectRefused (cases);
 }
 
 TEST (MeasurementImport, AMagnitudeOnlyFileIsImportedAsMinimumPhase)
