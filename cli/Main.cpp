@@ -51,10 +51,16 @@ import   Reads a measurement file the way the program's Load button does,
          magnitude only (the phase is then the minimum phase of the
          magnitude), or a WAV impulse response (mono or the first channel;
          16, 24 or 32-bit integer or 32-bit float; any sample rate), whose
-         spectrum becomes the measurement. In a text, lines that are not
-         numbers separated by the delimiter are skipped, and only lines with
-         the column count of most lines are read. The options are the
-         settings of the import setup dialog, with the same defaults:
+         spectrum becomes the measurement. In a text, the data starts at
+         the first line whose chosen columns are numbers (the others may be
+         empty or text) and the lines before it are skipped; a later line
+         that does not read so (blank lines aside) refuses the file, naming
+         it, as does a negative frequency. A number may group its digits by
+         thousands with commas (1,034.18) unless commas separate the
+         columns. On success one line says what was read: the points, their
+         frequency range, the columns read and the lines skipped before the
+         data. The options are the settings of the import setup dialog, with
+         the same defaults:
            --project IN_PROJECT   start from this project instead of a new design
            --delimiter TEXT       column separator. auto (the default) finds it
                                   from the file: tabs, runs of spaces, commas
@@ -62,9 +68,9 @@ import   Reads a measurement file the way the program's Load button does,
                                   Any other text is used as typed, every
                                   character separating on its own; \t is a
                                   tab, \n a line feed, \r a carriage return.
-                                  One delimiter at the end of a line is
-                                  ignored; a line with an empty field is not
-                                  read.
+                                  Blanks around a field are not part of it;
+                                  one delimiter at the end of a line is
+                                  ignored.
            --columns F,M[,P]      the frequency, magnitude and (optional) phase
                                   columns, counted from 1; needed for a text
                                   of more than three columns (default 1,2,3,
@@ -138,8 +144,8 @@ plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 --version
          Prints "kelvo-cli VERSION", the version of Kelvo it belongs to.
 
-Apart from info and export to -, nothing is printed on success, and the exit
-status is 0. A file that is refused prints the program's message as
+Apart from info, export to - and the summary line of import, nothing is
+printed on success, and the exit status is 0. A file that is refused prints the program's message as
 "TITLE: TEXT" on standard error, writes nothing and exits with 1. Wrong
 arguments exit with 2.
 )";
@@ -277,11 +283,13 @@ int runImport (const juce::StringArray& args)
         return report (source.failure());
 
     settings.targetLevel = level.value_or (kelvo::importDefaults (source.value()).targetLevel);
-    if (auto failure = kelvo::importMeasurement (design, measurement, source.value(), settings))
+    juce::String summary;
+    if (auto failure = kelvo::importMeasurement (design, measurement, source.value(), settings, &summary))
         return report (*failure);
 
     if (auto failure = kelvo::ProjectFile::save (design, kelvo::fileFromPath (positional[1])))
         return report (*failure);
+    std::cout << summary << "\n";
     return 0;
 }
 

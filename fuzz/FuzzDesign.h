@@ -5,6 +5,9 @@
 #include "design/DesignDocument.h"
 #include "design/Recalculate.h"
 #include "io/ImportSettings.h"
+#include "io/MeasurementPoints.h"
+#include "io/ResampleMeasurement.h"
+#include "numeric/Operations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +27,23 @@ inline DesignDocument smallDesign()
     design.inputData.windowLength = 256;
     design.filterResponse.windowLength = 256;
     return design;
+}
+
+// Takes measurement points as the design's measurement, resamples them onto
+// its grid and designs a correction from them.
+inline void designFrom (DesignDocument& design, const MeasurementPoints& points, const char* fileName, bool minimumPhase)
+{
+    auto& in = design.inputData;
+    in.fileName = fileName;
+    in.minimumPhase = minimumPhase;
+    in.fi = Matrix::row (points.fi);
+    in.mag_i = Matrix::row (points.mag_i);
+    in.phi_i = Matrix::row (points.phi_i);
+    design.targetResponse.targetMagnitude = 2;
+    design.targetResponse.targetPhase = 3;
+
+    resampleMeasurement (design);
+    recalculate (design);
 }
 
 // The first byte of an input chooses the settings, the rest is the text.

@@ -2,8 +2,6 @@
 // the resampling onto the grid and the design made from it.
 #include "FuzzDesign.h"
 #include "io/MeasurementImport.h"
-#include "io/ResampleMeasurement.h"
-#include "numeric/Operations.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,18 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
                                           design.fs, design.nfft);
     if (! parsed)
         return 0;
-    const auto& points = parsed.value();
-
-    auto& in = design.inputData;
-    in.fileName = "measurement.frd";
-    in.minimumPhase = control.flag() || ! points.hasPhase;
-    in.fi = Matrix::row (points.fi);
-    in.mag_i = Matrix::row (points.mag_i);
-    in.phi_i = Matrix::row (points.phi_i);
-    design.targetResponse.targetMagnitude = 2;
-    design.targetResponse.targetPhase = 3;
-
-    resampleMeasurement (design);
-    recalculate (design);
+    fuzz::designFrom (design, parsed.value(), "measurement.frd", control.flag() || ! parsed.value().hasPhase);
     return 0;
 }

@@ -24,6 +24,24 @@ Failure refusal (const juce::String& text)
 {
     return Failure { importTitle, text };
 }
+
+// The bytes of a file in memory, counting the bytes a read asked for beyond
+// their end (the decoder then fills with zeros without a word).
+class CountedInput : public juce::MemoryInputStream
+{
+public:
+    explicit CountedInput (const juce::MemoryBlock& bytes) : juce::MemoryInputStream (bytes, false) {}
+
+    int read (void* destination, int howMany) override
+    {
+        const int got = juce::MemoryInputStream::read (destination, howMany);
+        if (howMany > 0 && got < howMany)
+            missingBytes += howMany - got;
+        return got;
+    }
+
+    juce::int64 missingBytes = 0;
+};
 } // namespace
 
 bool looksLikeWav (const void* data, std::size_t size)
@@ -38,8 +56,8 @@ bool looksLikeWav (const void* data, std::size_t size)
 Result<ImpulseResponse> decodeWav (const juce::MemoryBlock& bytes)
 {
     juce::WavAudioFormat format;
-    std::unique_ptr<juce::AudioFormatReader> reader (
-        format.createReaderFor (new juce::MemoryInputStream (bytes, false), true));
+    auto* const input = new CountedInput (bytes);
+    std::unique_ptr<juce::AudioFormatReader> reader (format.createReaderFor (input, true));
 
     if (reader == nullptr || reader->numChannels < 1 || ! (reader->sampleRate > 0.0))
         return refusal ("This WAV file cannot be read: it needs PCM samples of 16, 24 or 32 bits, or 32-bit floating point.");
@@ -53,8 +71,17 @@ Result<ImpulseResponse> decodeWav (const juce::MemoryBlock& bytes)
 
     juce::AudioBuffer<float> buffer (1, static_cast<int> (length));
     float* const channel = buffer.getWritePointer (0);
+    input->missingBytes = 0;
     if (! reader->read (&channel, 1, 0, static_cast<int> (length)))
         return refusal ("This WAV file cannot be read to its end.");
+
+    // A header that announces more samples than the file holds.
+    const auto frameBytes = juce::jmax (juce::int64 (1), juce::int64 (reader->numChannels) * reader->bitsPerSample / 8);
+    const auto missing = (input->missingBytes + frameBytes - 1) / frameBytes;
+    if (missing > 0)
+        return refusal ("The WAV file ends after " + juce::String (length - missing) + " of the " + juce::String (length)
+                        + " samples its header announces: " + juce::String (missing) + (missing == 1 ? " is" : " are")
+                        + " missing.");
 
     ImpulseResponse response;
     response.sampleRate = reader->sampleRate;

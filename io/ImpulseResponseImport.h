@@ -33,8 +33,9 @@ bool looksLikeWav (const void* data, std::size_t size);
 
 // Decodes a WAV file in memory: mono or the first of several channels,
 // integer or floating-point samples, any sample rate. A file that cannot be
-// decoded, holds no samples, more than maxImpulseResponseSamples or values
-// that are not numbers is refused ("Importing File").
+// decoded, holds no samples, more than maxImpulseResponseSamples, fewer than
+// its header announces (saying how many are missing) or values that are not
+// numbers is refused ("Importing File").
 Result<ImpulseResponse> decodeWav (const juce::MemoryBlock& bytes);
 
 // The spectrum of the impulse response at its own sample rate, from 0 Hz to

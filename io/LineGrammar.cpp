@@ -73,7 +73,34 @@ bool valueOf (const char* begin, const char* end, double& value)
 }
 } // namespace
 
-bool readNumber (const char* begin, const char* end, double& value)
+namespace
+{
+// Steps over groups of a comma and three digits; false when a comma is
+// followed by anything else.
+bool skipThousandsGroups (const char*& p, const char* end)
+{
+    while (p < end && *p == ',')
+    {
+        if (end - p < 4 || ! isDigit (p[1]) || ! isDigit (p[2]) || ! isDigit (p[3]) || (end - p > 4 && isDigit (p[4])))
+            return false;
+        p += 4;
+    }
+    return true;
+}
+
+// The value of a number whose digits are grouped by commas.
+bool valueWithoutCommas (const char* begin, const char* end, double& value)
+{
+    std::string digits;
+    digits.reserve (static_cast<std::size_t> (end - begin));
+    for (const char* p = begin; p < end; ++p)
+        if (*p != ',')
+            digits.push_back (*p);
+    return valueOf (digits.data(), digits.data() + digits.size(), value);
+}
+} // namespace
+
+bool readNumber (const char* begin, const char* end, double& value, bool thousands)
 {
     const char* p = begin;
     while (p < end && isBlank (*p))
@@ -89,16 +116,18 @@ bool readNumber (const char* begin, const char* end, double& value)
     if (*p == '-' || *p == '+')
         ++p;
 
-    bool digits = false, point = false;
-    for (; p < end; ++p)
-    {
-        if (isDigit (*p))
+    const char* const integerStart = p;
+    while (p < end && isDigit (*p))
+        ++p;
+    bool digits = p != integerStart;
+
+    const bool grouped = thousands && p < end && *p == ',' && p - integerStart <= 3 && digits && *integerStart != '0';
+    if (grouped && ! skipThousandsGroups (p, end))
+        return false;
+
+    if (p < end && *p == '.')
+        for (++p; p < end && isDigit (*p); ++p)
             digits = true;
-        else if (*p == '.' && ! point)
-            point = true;
-        else
-            break;
-    }
 
     if (! digits)
         return false;
@@ -115,7 +144,9 @@ bool readNumber (const char* begin, const char* end, double& value)
             p = q;
     }
 
-    return p == end && valueOf (start, end, value);
+    if (p != end)
+        return false;
+    return grouped ? valueWithoutCommas (start, end, value) : valueOf (start, end, value);
 }
 
 bool isNumber (const juce::String& text)
@@ -173,6 +204,11 @@ bool Delimiter::isBreak (juce::juce_wchar c) const noexcept
     return false;
 }
 
+bool Delimiter::groupsThousands() const noexcept
+{
+    return ! isBreak (',');
+}
+
 juce::String Delimiter::describe() const
 {
     switch (separator)
@@ -199,8 +235,6 @@ juce::String Delimiter::describe() const
     return "\"" + shown + "\"";
 }
 
-namespace
-{
 bool isBlankField (const char* begin, const char* end) noexcept
 {
     for (; begin < end; ++begin)
@@ -209,20 +243,18 @@ bool isBlankField (const char* begin, const char* end) noexcept
     return true;
 }
 
-// Every field of a line split at single break characters. A typed delimiter
-// keeps the fields as they are; the automatic ones drop the blanks around.
-bool splitAtBreaks (const char* begin, const char* end, const Delimiter& delimiter, bool trim,
-                    std::vector<const char*>& bounds)
+namespace
+{
+// Every field of a line split at single break characters, without the blanks
+// around it.
+void splitAtBreaks (const char* begin, const char* end, const Delimiter& delimiter, std::vector<const char*>& bounds)
 {
     const auto addField = [&] (const char* from, const char* to)
     {
-        if (trim)
-        {
-            while (from < to && isBlank (*from))
-                ++from;
-            while (to > from && isBlank (to[-1]))
-                --to;
-        }
+        while (from < to && isBlank (*from))
+            ++from;
+        while (to > from && isBlank (to[-1]))
+            --to;
         bounds.push_back (from);
         bounds.push_back (to);
     };
@@ -238,16 +270,6 @@ bool splitAtBreaks (const char* begin, const char* end, const Delimiter& delimit
         }
     }
     addField (fieldStart, end);
-
-    // One delimiter at the end of the line is ignored.
-    const auto fields = bounds.size() / 2;
-    if (fields > 1 && isBlankField (bounds[bounds.size() - 2], bounds.back()))
-        bounds.resize (bounds.size() - 2);
-
-    for (std::size_t i = 0; i < bounds.size(); i += 2)
-        if (isBlankField (bounds[i], bounds[i + 1]))
-            return false;
-    return true;
 }
 
 // Every run of characters between runs of blanks.
@@ -267,17 +289,43 @@ void splitAtBlanks (const char* begin, const char* end, std::vector<const char*>
         bounds.push_back (p);
     }
 }
+
+bool lastFieldIsBlank (const std::vector<const char*>& bounds)
+{
+    return bounds.size() >= 4 && isBlankField (bounds[bounds.size() - 2], bounds.back());
+}
 } // namespace
 
-bool Delimiter::split (const char* begin, const char* end, std::vector<const char*>& bounds) const
+void Delimiter::fields (const char* begin, const char* end, std::vector<const char*>& bounds) const
 {
     bounds.clear();
     if (separator == Kind::blanks)
-    {
         splitAtBlanks (begin, end, bounds);
-        return true;
-    }
-    return splitAtBreaks (begin, end, *this, separator != Kind::typed, bounds);
+    else
+        splitAtBreaks (begin, end, *this, bounds);
+}
+
+bool Delimiter::split (const char* begin, const char* end, std::vector<const char*>& bounds) const
+{
+    fields (begin, end, bounds);
+
+    // One delimiter at the end of the line is ignored.
+    if (lastFieldIsBlank (bounds))
+        bounds.resize (bounds.size() - 2);
+
+    for (std::size_t i = 0; i < bounds.size(); i += 2)
+        if (isBlankField (bounds[i], bounds[i + 1]))
+            return false;
+    return true;
+}
+
+bool splitRow (const char* begin, const char* end, const Delimiter& delimiter, std::size_t columns,
+               std::vector<const char*>& bounds)
+{
+    delimiter.fields (begin, end, bounds);
+    if (bounds.size() == 2 * columns + 2 && lastFieldIsBlank (bounds))
+        bounds.resize (bounds.size() - 2);
+    return bounds.size() == 2 * columns;
 }
 
 bool readDataLine (const char* begin, const char* end, const Delimiter& delimiter,
@@ -287,10 +335,11 @@ bool readDataLine (const char* begin, const char* end, const Delimiter& delimite
     if (begin == end || ! delimiter.split (begin, end, bounds) || bounds.size() < 4)
         return false;
 
+    const bool thousands = delimiter.groupsThousands();
     for (std::size_t i = 0; i < bounds.size(); i += 2)
     {
         double value = 0.0;
-        if (! readNumber (bounds[i], bounds[i + 1], value))
+        if (! readNumber (bounds[i], bounds[i + 1], value, thousands))
             return false;
         values.push_back (value);
     }

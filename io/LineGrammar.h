@@ -25,6 +25,12 @@ bool isAutomaticDelimiter (const juce::String& typed);
 // comma, "inf", "nan" and values beyond the range of a double are not.
 bool isNumber (const juce::String& text);
 
+// Reads a number token in full (the rule of isNumber) and gives its value.
+// With thousands, the digits before the point may also be grouped by commas:
+// one to three digits (the first not 0), then groups of exactly three after
+// each comma ("1,034.18", "-12,500").
+bool readNumber (const char* begin, const char* end, double& value, bool thousands = false);
+
 // Turns the typed escapes "\t", "\n" and "\r" (backslash and letter, the whole
 // text) into a tab, a line feed and a carriage return; any other text is kept.
 juce::String decodeDelimiter (const juce::String& delimiter);
@@ -32,15 +38,17 @@ juce::String decodeDelimiter (const juce::String& delimiter);
 // How the fields of a line are separated.
 //
 // A typed delimiter: every character of the decoded text is a break character
-// on its own; a field may start with blanks but not end with them.
+// on its own.
 //
 // The separators the automatic delimiter chooses from: a tab, runs of blanks
 // (spaces and tabs, leading and trailing blanks ignored), a comma, a
-// semicolon; blanks around a tab, comma or semicolon are ignored.
+// semicolon.
 //
-// In every kind one delimiter at the end of a line is ignored, and a line
-// with an empty field anywhere else is not a data line: an empty field is
-// never read as a number.
+// In every kind the blanks around a field are not part of it, one delimiter
+// at the end of a line is ignored, and a line with an empty field anywhere
+// else is not a data line: an empty field is never read as a number. Unless
+// a comma separates the fields, a comma inside a number groups its digits by
+// thousands (see readNumber).
 class Delimiter
 {
 public:
@@ -68,10 +76,18 @@ public:
     // "semicolons", or the typed text in quotes with its escapes shown.
     juce::String describe() const;
 
+    // True when the numbers of a line may group their digits by thousands
+    // with commas: the delimiter has no comma.
+    bool groupsThousands() const noexcept;
+
     // Splits one line (without its line end, UTF-8 bytes) into its fields,
-    // as [begin, end) pairs, with the blanks the kind ignores removed. False
+    // as [begin, end) pairs, with the blanks around each removed. False
     // when the line holds an empty field other than one at its end.
     bool split (const char* begin, const char* end, std::vector<const char*>& bounds) const;
+
+    // Every field of a line as split gives them, the empty ones included and
+    // one at the end of the line kept.
+    void fields (const char* begin, const char* end, std::vector<const char*>& bounds) const;
 
 private:
     Kind separator = Kind::typed;
@@ -79,14 +95,20 @@ private:
 };
 
 // Reads one line (without its line end, UTF-8 bytes) as a data line: at least
-// two fields, each a number (the rule of isNumber, but never empty). The
-// values are replaced by those of the fields; bounds is scratch space kept
-// from line to line.
+// two fields, each a number (the rule of readNumber with the delimiter's
+// thousands, but never empty). The values are replaced by those of the
+// fields; bounds is scratch space kept from line to line.
 bool readDataLine (const char* begin, const char* end, const Delimiter& delimiter,
                    std::vector<double>& values, std::vector<const char*>& bounds);
 
-// Reads a number token in full (the rule of isNumber) and gives its value.
-bool readNumber (const char* begin, const char* end, double& value);
+// Splits one line as a row of a table of `columns` columns: its fields must
+// be that many, or one more of which the last is empty (a delimiter at the
+// end of the line). False otherwise; the bounds then hold every field.
+bool splitRow (const char* begin, const char* end, const Delimiter& delimiter, std::size_t columns,
+               std::vector<const char*>& bounds);
+
+// True when a field holds nothing but blanks.
+bool isBlankField (const char* begin, const char* end) noexcept;
 
 // Calls fn (int lineNumber, const char* begin, const char* end) for every line
 // of a text in memory, in order, numbered from 1. Lines end at a line feed, a

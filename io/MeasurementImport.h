@@ -29,7 +29,8 @@ struct MeasurementSource
 // Reads the file a path names: "File does not exist: <path>" when it names nothing or
 // a folder, "Failed to open." when it cannot be read, and the refusals of a
 // WAV file that cannot be decoded ("Importing File"). A file is a WAV file by
-// its first bytes or by the extension .wav.
+// its first bytes or by the extension .wav; the text of any other is kept as
+// UTF-8 (see Utf8Text).
 Result<MeasurementSource> readMeasurementSource (const juce::String& path);
 
 // The import setup's starting settings for a source: those of a measurement,
@@ -42,11 +43,16 @@ ImportSettings importDefaults (const MeasurementSource& source);
 // file's columns or one column chosen twice is refused.
 Result<ColumnChoice> columnsToRead (const TextLayout& layout, const ImportSettings& settings);
 
-// Reads the data lines of a measurement text with the settings' delimiter,
-// columns and units, and pads the points to the grid (padToTheGrid). Refused
-// ("Importing File") when no data line is found, the columns are not clear,
-// a frequency does not rise above the one before it, or a value turns into
-// one out of the range of a double.
+// Reads the data lines of a measurement text (decoded as Utf8Text does) with
+// the settings' delimiter, columns and units, and pads the points to the grid
+// (padToTheGrid). The data starts at the first line whose chosen columns are
+// numbers (the other columns may be empty or text); the lines before it are
+// skipped and counted, and every later line must be such a line too, or
+// blank. Refused ("Importing File") when no data line is found, the columns
+// are not clear, a line inside the data does not read (named with its
+// reason), a frequency is negative or does not rise above the one before
+// it, or a value turns into one out of the range of a double. The points'
+// summary says what was read.
 Result<MeasurementPoints> parseMeasurement (const char* text, std::size_t size, const ImportSettings& settings,
                                             double fs, std::uint64_t nfft);
 
@@ -55,16 +61,19 @@ Result<MeasurementPoints> measurementPoints (const MeasurementSource& source, co
                                              double fs, std::uint64_t nfft);
 
 // What the import will read from the source with the settings, in a few
-// words for the import setup dialog; the refusal's text when it would refuse.
+// lines for the import setup dialog: of a text its columns and separator, the
+// points' summary and whether it has a phase; of a WAV file its format. The
+// refusal's text when it would refuse.
 juce::String describeImport (const MeasurementSource& source, const ImportSettings& settings);
 
 // Imports a source read from path with the given settings into the design:
 // the measurement, refLevel, minimumPhase (always set for a file without
 // phase, whose stored phase is 0) and fileName (the path as given) of
 // inputData, then resampleMeasurement. Does not recompute. A refused source
-// leaves the design as it was.
+// leaves the design as it was. Given a summary, it receives the line that
+// says what was read (MeasurementPoints::summary).
 MaybeFailure importMeasurement (DesignDocument& design, const juce::String& path, const MeasurementSource& source,
-                                const ImportSettings& settings);
+                                const ImportSettings& settings, juce::String* summary = nullptr);
 
 // readMeasurementSource, then importMeasurement.
 MaybeFailure importMeasurementFile (DesignDocument& design, const juce::String& path, const ImportSettings& settings);

@@ -2,6 +2,8 @@
 // makes them cover every frequency of the design's grid.
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +24,11 @@ struct MeasurementPoints
     std::vector<double> phi_i;   // radians
     std::size_t dataLines = 0;   // data lines (or spectrum bins) read
     bool hasPhase = true;        // false: the file gives only the magnitude
+
+    // What was read, in one line for the user: the points and their
+    // frequency range, and of a text the columns read and the lines skipped
+    // before the data.
+    juce::String summary;
 
     void add (double f, double magnitude, double phase)
     {

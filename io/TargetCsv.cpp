@@ -4,6 +4,7 @@
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "io/ProjectFile.h"
+#include "io/TextDecoding.h"
 #include "io/TextLayout.h"
 #include "numeric/Operations.h"
 #include "numeric/Units.h"
@@ -23,8 +24,9 @@ CurvePoints parseCurve (const char* text, std::size_t size, const juce::String& 
 {
     // Only lines of three numbers count, whatever most lines hold.
     std::vector<double> frequencies, values;
-    const auto layout = surveyText (text, size, decodedDelimiter);
-    forEachDataLine (text, size, layout.delimiter, 3, [&] (int, const std::vector<double>& line)
+    const Utf8Text utf8 (text, size);
+    const auto layout = surveyText (utf8.data(), utf8.size(), decodedDelimiter);
+    forEachDataLine (utf8.data(), utf8.size(), layout.delimiter, 3, [&] (int, const std::vector<double>& line)
     {
         frequencies.push_back (line[0]);
         values.push_back (valueOf (line));
@@ -79,13 +81,14 @@ CurvePoints parsePhaseCsv (const char* text, std::size_t size, const juce::Strin
 
 juce::String describeCsv (const char* text, std::size_t size, const juce::String& typedDelimiter)
 {
-    const auto layout = surveyText (text, size, typedDelimiter);
+    const Utf8Text utf8 (text, size);
+    const auto layout = surveyText (utf8.data(), utf8.size(), typedDelimiter);
     if (layout.columns == 0)
         return "No line holds two or more numbers separated by "
                + (layout.automatic ? juce::String ("tabs, spaces, commas or semicolons") : layout.delimiter.describe()) + ".";
 
     std::size_t lines = 0;
-    forEachDataLine (text, size, layout.delimiter, 3, [&lines] (int, const std::vector<double>&) { ++lines; });
+    forEachDataLine (utf8.data(), utf8.size(), layout.delimiter, 3, [&lines] (int, const std::vector<double>&) { ++lines; });
 
     juce::String summary;
     summary << (layout.automatic ? "Found " : "") << describeColumns (layout) << ".\n";

@@ -3,7 +3,7 @@
 // two, the phase reader columns one and three. The delimiter is the decoded
 // text the user typed, or the automatic one ("auto" or empty), which finds
 // the file's separator as the measurement import does; lines of other than
-// three numbers are skipped.
+// three numbers are skipped. A text that is not UTF-8 is read as Latin-1.
 #pragma once
 
 #include "design/DesignDocument.h"

@@ -1,5 +1,8 @@
 #include "io/TextLayout.h"
 
+#include "io/TextDecoding.h"
+
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -10,10 +13,16 @@ namespace
 {
 struct ColumnCount
 {
-    std::size_t lines = 0;
+    std::size_t dataLines = 0;   // every field a number
+    std::size_t otherRows = 0;   // some fields empty or text
     int firstLine = 0;
     const char* headerBegin = nullptr;   // the text line just before the first one, when it is not data
     const char* headerEnd = nullptr;
+
+    // Rows with empty or text fields count only beside data lines of their
+    // column count: alone they would as often be lines split at the wrong
+    // delimiter.
+    std::size_t lines() const noexcept { return dataLines > 0 ? dataLines + otherRows : 0; }
 };
 
 bool isBlankLine (const char* begin, const char* end)
@@ -38,7 +47,7 @@ juce::StringArray headerNames (const char* begin, const char* end, const Delimit
     juce::StringArray names;
     for (std::size_t i = 0; i < bounds.size(); i += 2)
     {
-        auto name = juce::String::fromUTF8 (bounds[i], static_cast<int> (bounds[i + 1] - bounds[i])).trim();
+        auto name = stringOf (bounds[i], bounds[i + 1]).trim();
         if (name.length() >= 2 && name.startsWithChar ('"') && name.endsWithChar ('"'))
             name = name.substring (1, name.length() - 1).trim();
         if (name.isEmpty())
@@ -47,9 +56,47 @@ juce::StringArray headerNames (const char* begin, const char* end, const Delimit
     }
     return names;
 }
+
+
+bool holdsDigits (const char* begin, const char* end)
+{
+    return std::any_of (begin, end, [] (char c) { return c >= '0' && c <= '9'; });
+}
+
+// A row of a table some of whose fields are not numbers: two or more fields
+// that are numbers, the first among them, and every other one empty or a text
+// without digits ("n/a"). Its field count; 0 for any other line.
+std::size_t partialRowColumns (const char* begin, const char* end, const Delimiter& delimiter,
+                               std::vector<const char*>& bounds)
+{
+    delimiter.fields (begin, end, bounds);
+    const bool thousands = delimiter.groupsThousands();
+    std::size_t numbers = 0;
+    for (std::size_t i = 0; i < bounds.size(); i += 2)
+    {
+        double value = 0.0;
+        if (! isBlankField (bounds[i], bounds[i + 1]) && readNumber (bounds[i], bounds[i + 1], value, thousands))
+            ++numbers;
+        else if (i == 0 || holdsDigits (bounds[i], bounds[i + 1]))
+            return 0;
+    }
+    return numbers >= 2 ? bounds.size() / 2 : 0;
+}
+
 } // namespace
 
-TextLayout surveyText (const char* text, std::size_t size, const Delimiter& delimiter)
+std::size_t tableRowColumns (const char* begin, const char* end, const Delimiter& delimiter,
+                             std::vector<double>& values, std::vector<const char*>& bounds)
+{
+    if (readDataLine (begin, end, delimiter, values, bounds))
+        return values.size();
+    return partialRowColumns (begin, end, delimiter, bounds);
+}
+
+namespace
+{
+// The survey of a text that is valid UTF-8.
+TextLayout surveyUtf8 (const char* text, std::size_t size, const Delimiter& delimiter)
 {
     std::map<std::size_t, ColumnCount> counts;
     std::vector<double> values;
@@ -63,10 +110,12 @@ TextLayout surveyText (const char* text, std::size_t size, const Delimiter& deli
             return;
 
         const bool data = readDataLine (begin, end, delimiter, values, bounds);
-        if (data)
+        const auto columns = data ? values.size() : partialRowColumns (begin, end, delimiter, bounds);
+
+        if (columns > 0)
         {
-            auto& count = counts[values.size()];
-            if (count.lines++ == 0)
+            auto& count = counts[columns];
+            if (count.dataLines + count.otherRows == 0)
             {
                 count.firstLine = lineNumber;
                 if (lastBegin != nullptr && ! lastWasData)
@@ -75,10 +124,11 @@ TextLayout surveyText (const char* text, std::size_t size, const Delimiter& deli
                     count.headerEnd = lastEnd;
                 }
             }
+            ++(data ? count.dataLines : count.otherRows);
         }
         lastBegin = begin;
         lastEnd = end;
-        lastWasData = data;
+        lastWasData = columns > 0;
     });
 
     TextLayout layout;
@@ -87,11 +137,13 @@ TextLayout surveyText (const char* text, std::size_t size, const Delimiter& deli
     const ColumnCount* best = nullptr;
     for (const auto& [columns, count] : counts)
     {
-        if (best == nullptr || count.lines > best->lines || (count.lines == best->lines && count.firstLine < best->firstLine))
+        if (count.lines() == 0)
+            continue;
+        if (best == nullptr || count.lines() > best->lines() || (count.lines() == best->lines() && count.firstLine < best->firstLine))
         {
             best = &count;
             layout.columns = columns;
-            layout.dataLines = count.lines;
+            layout.dataLines = count.lines();
         }
     }
 
@@ -100,16 +152,24 @@ TextLayout surveyText (const char* text, std::size_t size, const Delimiter& deli
 
     return layout;
 }
+} // namespace
+
+TextLayout surveyText (const char* text, std::size_t size, const Delimiter& delimiter)
+{
+    const Utf8Text utf8 (text, size);
+    return surveyUtf8 (utf8.data(), utf8.size(), delimiter);
+}
 
 TextLayout surveyText (const char* text, std::size_t size, const juce::String& typedDelimiter)
 {
+    const Utf8Text utf8 (text, size);
     if (! isAutomaticDelimiter (typedDelimiter))
-        return surveyText (text, size, Delimiter::typed (decodeDelimiter (typedDelimiter)));
+        return surveyUtf8 (utf8.data(), utf8.size(), Delimiter::typed (decodeDelimiter (typedDelimiter)));
 
     TextLayout best;
     for (const auto kind : { Delimiter::Kind::tab, Delimiter::Kind::comma, Delimiter::Kind::semicolon, Delimiter::Kind::blanks })
     {
-        auto layout = surveyText (text, size, Delimiter::of (kind));
+        auto layout = surveyUtf8 (utf8.data(), utf8.size(), Delimiter::of (kind));
         if (layout.dataLines > best.dataLines)
             best = std::move (layout);
     }

@@ -87,7 +87,9 @@ TEST_F (DesignComponentFiles, ImportRunsTheSetupDialogAndTakesWhatTheUserLeftInI
         auto& dialog = setupDialog (content);
         EXPECT_TRUE (dialog.sliderTargetLevel.isVisible());
         EXPECT_EQ (dialog.labelDelimiter.getText(), "auto");
-        EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by commas, 3 data lines.\nFrequency, magnitude and phase.");
+        EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by commas.\n3 points from 0 Hz to 30000 Hz: "
+                                                      "frequency from column 1 (f), magnitude from column 2 (mag), phase from "
+                                                      "column 3 (phase); 1 line skipped before the data.");
         dialog.labelDelimiter.setText (",", juce::sendNotificationSync);
         dialog.comboBoxMagnitudeUnits.setSelectedId (1, juce::sendNotificationSync);
         dialog.comboBoxPhaseUnits.setSelectedId (2, juce::sendNotificationSync);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,7 +40,8 @@ TEST_F (KelvoCli, ImportThenExportGivesTheProgramsFilter)
 
     const auto imported = run ({ "import", measurement, path ("p.firProj") });
     EXPECT_EQ (imported.status, 0) << imported.err;
-    EXPECT_EQ (imported.out, "");
+    EXPECT_EQ (imported.out, "957 points from 20 Hz to 19896.974155 Hz: frequency from column 1 (Freq(Hz)), magnitude from "
+                             "column 2 (SPL(dB)), phase from column 3 (Phase(degrees)); 6 lines skipped before the data.\n");
     EXPECT_EQ (imported.err, "");
 
     DesignDocument design;
@@ -219,6 +221,13 @@ TEST_F (KelvoCli, ImportReadsTheFormsMeasurementsComeIn)
         args.addArray (c.options);
         const auto result = run (args);
         ASSERT_EQ (result.status, 0) << c.what << ": " << result.err;
+        // One line says what was read; of a WAV file its format and spectrum.
+        EXPECT_EQ (std::count (result.out.begin(), result.out.end(), '\n'), 1) << c.what << ": " << result.out;
+        if (juce::String (c.file).endsWith (".wav"))
+        {
+            EXPECT_EQ (result.out, "WAV impulse response: 44100 Hz, 32-bit float, mono, 441 samples (10.0 ms); its spectrum "
+                                   "gives 2049 points from 0 Hz to 22050 Hz.\n") << c.what;
+        }
 
         DesignDocument design;
         ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj"))) << c.what;
@@ -231,6 +240,66 @@ TEST_F (KelvoCli, ImportReadsTheFormsMeasurementsComeIn)
         EXPECT_NEAR (20.0 * std::log10 (in.mag_i[1]), c.dB1, 1e-6) << c.what;
         EXPECT_NEAR (in.phi_i[1] * 180.0 / juce::MathConstants<double>::pi, c.degrees1, 1e-6) << c.what;
     }
+}
+
+// The imports that once lost rows without a word, as the user ran them: each
+// reads every row and says what it read in one line.
+TEST_F (KelvoCli, ImportReadsEveryRowAndSaysWhatItRead)
+{
+    std::string trailingBlanks ("Freq(Hz)\tSPL(dB)\n");
+    for (int i = 0; i < 480; ++i)
+    {
+        const double f = 20.0 * std::pow (1000.0, i / 479.0);
+        trailingBlanks += juce::String (f, 2).toStdString() + "\t80.00" + (f < 10000.0 ? "  \n" : "\n");
+    }
+    scratch.write ("blanks.txt", trailingBlanks);
+    scratch.write ("thousands.txt", std::string ("* export\nFreq(Hz)\tSPL(dB)\n998.00\t83.10\n999.00\t83.20\n1,034.18\t83.40\n"
+                                                 "24,000.00\t80.00\n"));
+    scratch.write ("sheet.csv", std::string ("Frequency,SPL,Impedance,Phase\n20.00,75.5,,\n100.00,80.1,,\n150.00,82.0,6.4,12.5\n"
+                                             "200.00,83.0,6.1,10.0\n"));
+
+    const struct
+    {
+        const char* what;
+        juce::StringArray options;
+        const char* file;
+        std::size_t points;
+        const char* line;
+    } cases[] = {
+        { "a typed tab, blanks after the last field", { "--delimiter", "\\t" }, "blanks.txt", 480,
+          "480 points from 20 Hz to 20000 Hz: frequency from column 1 (Freq(Hz)), magnitude from column 2 (SPL(dB)), "
+          "no phase; 1 line skipped before the data.\n" },
+        { "thousands separators between tabs", {}, "thousands.txt", 4,
+          "4 points from 998 Hz to 24000 Hz: frequency from column 1 (Freq(Hz)), magnitude from column 2 (SPL(dB)), "
+          "no phase; 2 lines skipped before the data.\n" },
+        { "unused columns empty in some rows", { "--columns", "1,2" }, "sheet.csv", 4,
+          "4 points from 20 Hz to 200 Hz: frequency from column 1 (Frequency), magnitude from column 2 (SPL), "
+          "no phase; 1 line skipped before the data.\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray args { "import", path (c.file), path ("p.firProj") };
+        args.addArray (c.options);
+        const auto result = run (args);
+        ASSERT_EQ (result.status, 0) << c.what << ": " << result.err;
+        EXPECT_EQ (result.err, "") << c.what;
+        EXPECT_EQ (result.out, c.line) << c.what;
+
+        DesignDocument design;
+        ASSERT_FALSE (ProjectFile::load (design, scratch.file ("p.firProj"))) << c.what;
+        // Every row, besides the points that pad the range to 0 Hz and fs/2.
+        const auto& fi = design.inputData.fi;
+        EXPECT_EQ (std::count_if (fi.begin(), fi.end(), [] (double f) { return f > 0.0 && f <= 24000.0; }), (long) c.points) << c.what;
+    }
+
+    // Sample numbers from -10000, read as frequencies: refused naming the line.
+    scratch.write ("ir.txt", std::string ("Sample\tAmplitude\tTime(s)\n-10000\t0.000012\t-0.208333\n-9999\t-0.00002\t-0.208313\n"));
+    const auto negative = run ({ "import", path ("ir.txt"), path ("out.firProj"), "--columns", "1,2" });
+    EXPECT_EQ (negative.status, 1);
+    EXPECT_EQ (negative.out, "");
+    EXPECT_EQ (negative.err, "Importing File: Line 2: the frequency -10000 Hz is negative. The frequencies must be 0 Hz or more.\n");
+    EXPECT_FALSE (scratch.file ("out.firProj").exists());
 }
 
 TEST_F (KelvoCli, ARefusedFileIsReportedWithItsMessageAndNothingIsWritten)

@@ -226,7 +226,9 @@ TEST (DialogImportSetup, WithAPreviewItShowsWhatTheImportWillRead)
     EXPECT_TRUE (dialog.labelFileHeader.isVisible());
     EXPECT_EQ (dialog.labelFileHeader.getText(), "File");
     EXPECT_TRUE (dialog.labelFileSummary.isVisible());
-    EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by tabs, 2 data lines.\nFrequency, magnitude and phase.");
+    const juce::String read ("2 points from 20 Hz to 40 Hz: frequency from column 1 (Freq(Hz)), magnitude from column 2 (SPL(dB)), "
+                             "phase from column 3 (Phase(degrees)); 1 line skipped before the data.");
+    EXPECT_EQ (dialog.labelFileSummary.getText(), "Found 3 columns separated by tabs.\n" + read);
     EXPECT_FALSE (d.columnsShown());
     EXPECT_TRUE (dialog.toggleButtonMinimumPhase.isEnabled());
 
@@ -235,7 +237,7 @@ TEST (DialogImportSetup, WithAPreviewItShowsWhatTheImportWillRead)
     EXPECT_EQ (dialog.labelFileSummary.getText(),
                "No data found with the delimiter \",\": the lines have 3 columns separated by tabs. Set the delimiter to auto.");
     dialog.labelDelimiter.setText ("\\t", juce::sendNotificationSync);
-    EXPECT_EQ (dialog.labelFileSummary.getText(), "3 columns separated by \"\\t\", 2 data lines.\nFrequency, magnitude and phase.");
+    EXPECT_EQ (dialog.labelFileSummary.getText(), "3 columns separated by \"\\t\".\n" + read);
     dialog.comboBoxMagnitudeUnits.setSelectedId (1, juce::sendNotificationSync);
     EXPECT_EQ (d.settings.magnitudeUnit, 1);
 }
@@ -246,7 +248,8 @@ TEST (DialogImportSetup, AFileWithoutPhaseIsMinimumPhaseAndTheOptionIsLocked)
     auto& dialog = d.dialog;
 
     EXPECT_EQ (dialog.labelFileSummary.getText(),
-               "Found 2 columns separated by spaces, 3 data lines.\nFrequency and magnitude.\n"
+               "Found 2 columns separated by spaces.\n3 points from 20 Hz to 1000 Hz: frequency from column 1, magnitude from "
+               "column 2, no phase; 1 line skipped before the data.\n"
                "No phase: the minimum phase of the magnitude is used.");
     EXPECT_TRUE (dialog.toggleButtonMinimumPhase.getToggleState());
     EXPECT_FALSE (dialog.toggleButtonMinimumPhase.isEnabled());
@@ -292,12 +295,33 @@ TEST (DialogImportSetup, ATableOfMoreColumnsLetsTheUserChooseThemByName)
     EXPECT_TRUE (dialog.toggleButtonMinimumPhase.isEnabled());
     EXPECT_FALSE (dialog.toggleButtonMinimumPhase.getToggleState());
     EXPECT_EQ (dialog.labelFileSummary.getText(),
-               "Found 5 columns separated by commas, 2 data lines.\nFrequency: 1: f\nMagnitude: 4: R dB\nPhase: 5: R deg");
+               "Found 5 columns separated by commas.\n2 points from 20 Hz to 40 Hz: frequency from column 1 (f), magnitude from "
+               "column 4 (R dB), phase from column 5 (R deg); 1 line skipped before the data.");
 
     // A delimiter under which the file has three columns or fewer drops the choice.
     dialog.labelDelimiter.setText ("\\t", juce::sendNotificationSync);
     EXPECT_FALSE (d.columnsShown());
     EXPECT_EQ (d.settings.columns, ColumnChoice());
+}
+
+// A data sheet whose unused columns are empty in some rows: every row whose
+// chosen columns are numbers counts.
+TEST (DialogImportSetup, TheColumnChoiceReadsRowsWhoseOtherColumnsAreEmpty)
+{
+    PreviewedDialog d ("Frequency,SPL,Impedance,Phase\n20.00,75.5,,\n100.00,80.1,,\n150.00,82.0,6.4,12.5\n200.00,83.0,6.1,10.0\n");
+    auto& dialog = d.dialog;
+
+    ASSERT_TRUE (d.columnsShown());
+    dialog.comboBoxFrequencyColumn.setSelectedId (1, juce::sendNotificationSync);
+    dialog.comboBoxMagnitudeColumn.setSelectedId (2, juce::sendNotificationSync);
+    EXPECT_EQ (dialog.labelFileSummary.getText(),
+               "Found 4 columns separated by commas.\n4 points from 20 Hz to 200 Hz: frequency from column 1 (Frequency), "
+               "magnitude from column 2 (SPL), no phase; 1 line skipped before the data.\n"
+               "No phase: the minimum phase of the magnitude is used.");
+
+    // The phase column is empty below 150 Hz: refused naming the first such row.
+    dialog.comboBoxPhaseColumn.setSelectedId (4, juce::sendNotificationSync);
+    EXPECT_EQ (dialog.labelFileSummary.getText(), "Line 2: column 4 is empty.");
 }
 
 TEST (DialogImportSetup, AnImpulseResponseNeedsNoUnitsAndNoDelimiter)

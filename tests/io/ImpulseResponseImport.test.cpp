@@ -250,5 +250,46 @@ TEST (ImpulseResponseImport, WavFilesThatCannotBeUsedAreRefused)
     }
 }
 
+// A WAV file cut short: its header announces more samples than it holds.
+TEST (ImpulseResponseImport, AWavFileShorterThanItsHeaderSaysIsRefused)
+{
+    std::vector<double> samples (4800, 0.0);
+    samples[10] = 0.5;
+
+    // The bytes of the first `frames` frames, one byte of the next, and no more.
+    const auto cut = [] (const juce::MemoryBlock& whole, std::size_t frameBytes, std::size_t frames)
+    {
+        const auto dataStart = whole.getSize() - 4800 * frameBytes;
+        return juce::MemoryBlock (whole.getData(), dataStart + frames * frameBytes + 1);
+    };
+
+    const struct
+    {
+        const char* what;
+        juce::MemoryBlock bytes;
+        const char* message;
+    } cases[] = {
+        { "16-bit mono, 1000 of 4800 samples", cut (pcmWav (samples, 48000.0, 16), 2, 1000),
+          "The WAV file ends after 1000 of the 4800 samples its header announces: 3800 are missing." },
+        { "24-bit stereo, 4799 of 4800 samples", cut (juceWav (samples, 48000.0, 2, 24), 6, 4799),
+          "The WAV file ends after 4799 of the 4800 samples its header announces: 1 is missing." },
+        { "32-bit float, no sample", cut (juceWav (samples, 44100.0, 1, 32), 4, 0),
+          "The WAV file ends after 0 of the 4800 samples its header announces: 4800 are missing." },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto decoded = decodeWav (c.bytes);
+        ASSERT_FALSE (decoded.ok()) << c.what;
+        EXPECT_EQ (decoded.failure().title, "Importing File") << c.what;
+        EXPECT_EQ (decoded.failure().text, c.message) << c.what;
+    }
+
+    // The whole file reads, to its last sample.
+    const auto whole = decodeWav (pcmWav (samples, 48000.0, 16));
+    ASSERT_TRUE (whole.ok()) << whole.failure().text;
+    EXPECT_EQ (whole.value().samples.size(), 4800u);
+}
+
 } // namespace
 } // namespace kelvo

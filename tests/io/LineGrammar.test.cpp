@@ -48,6 +48,39 @@ TEST (IsNumber, ReadsTheValueOfTheToken)
     }
 }
 
+TEST (ReadNumber, ThousandsSeparatorsGroupThreeDigitsBeforeThePoint)
+{
+    const struct
+    {
+        const char* token;
+        bool number;
+        double value;
+    } cases[] = {
+        { "1,034.18", true, 1034.18 },   { "-12,500", true, -12500 },    { "+1,000,000.5", true, 1000000.5 },
+        { "999,999e3", true, 999999e3 }, { "1,000.", true, 1000 },       { "  2,000", true, 2000 },
+        { "1234.5", true, 1234.5 },      { "1,5", false, 0 },            { "1,0345", false, 0 },
+        { "1,034,", false, 0 },          { "1,,034", false, 0 },         { ",034", false, 0 },
+        { "1234,567", false, 0 },        { "0,500", false, 0 },          { "1.034,5", false, 0 },
+        { "1,034 ", false, 0 },          { "1, 034", false, 0 },         { "-,100", false, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        const std::string text (c.token);
+        double value = -99.0;
+        EXPECT_EQ (readNumber (text.data(), text.data() + text.size(), value, true), c.number) << c.token;
+        if (c.number)
+        {
+            EXPECT_EQ (value, c.value) << c.token;
+        }
+
+        // Without thousands a comma is never part of a number.
+        if (text.find (',') != std::string::npos)
+        {
+            EXPECT_FALSE (readNumber (text.data(), text.data() + text.size(), value, false)) << c.token;
+        }
+    }
+}
+
 TEST (DecodeDelimiter, TurnsTheThreeEscapesIntoCharacters)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -91,7 +124,7 @@ TEST (DataLine, ATypedDelimiterSplitsAtEveryOneOfItsCharacters)
     expectLines (typed ("\t"), {
         { "tab", "1000\t80\t90", true, { 1000, 80, 90 } },
         { "leading blank", " 1000\t80\t90", true, { 1000, 80, 90 } },
-        { "blank before the tab", "1000 \t80\t90", false, {} },
+        { "blanks around a field are not part of it", "1000 \t 80 \t90  ", true, { 1000, 80, 90 } },
         { "one delimiter at the end is ignored", "1000\t80\t90\t", true, { 1000, 80, 90 } },
         { "so is one followed by blanks", "1000\t80\t ", true, { 1000, 80 } },
         { "two at the end make an empty field", "1000\t80\t90\t\t", false, {} },
@@ -107,6 +140,7 @@ TEST (DataLine, ATypedDelimiterSplitsAtEveryOneOfItsCharacters)
         { "comment", "* Smoothing: none", false, {} },
         { "empty line", "", false, {} },
         { "decimal comma", "1000\t80,5\t90", false, {} },
+        { "thousands separators", "1,034.18\t-12,500\t1,000,000", true, { 1034.18, -12500, 1000000 } },
         { "not a number", "1000\t80\tnan", false, {} },
         { "other delimiter", "1000;80;90", false, {} },
     }, "tab");
@@ -114,7 +148,7 @@ TEST (DataLine, ATypedDelimiterSplitsAtEveryOneOfItsCharacters)
     expectLines (typed (","), {
         { "comma", "1000,80,90", true, { 1000, 80, 90 } },
         { "blanks after the commas", "1000, 80, 90", true, { 1000, 80, 90 } },
-        { "blank before a comma", "1000 ,80,90", false, {} },
+        { "blank before a comma", "1000 ,80,90", true, { 1000, 80, 90 } },
     }, "comma");
 
     expectLines (typed (", "), {
@@ -122,6 +156,10 @@ TEST (DataLine, ATypedDelimiterSplitsAtEveryOneOfItsCharacters)
         { "two columns with comma and blank never shift", "20.38, 53.09", false, {} },
         { "commas only", "1000,80,90", true, { 1000, 80, 90 } },
     }, "comma and blank");
+
+    expectLines (typed (","), {
+        { "no thousands separators where a comma separates", "1,034.18,83.40", true, { 1, 34.18, 83.4 } },
+    }, "comma, thousands");
 
     expectLines (typed (";"), { { "semicolon", "1000;-80.5;-1e2", true, { 1000, -80.5, -100 } } }, "semicolon");
     expectLines (typed ("\xc2\xb0"), { { "non-ASCII delimiter", "1000\xc2\xb0" "80\xc2\xb0" "90", true, { 1000, 80, 90 } } }, "degree sign");
@@ -176,6 +214,28 @@ TEST (DataLine, DelimitersAreDescribedAsTheUserKnowsThem)
         EXPECT_TRUE (isAutomaticDelimiter (automatic)) << automatic;
     for (const auto* typed : { " ", "\\t", "auto ", "a" })
         EXPECT_FALSE (isAutomaticDelimiter (typed)) << typed;
+}
+
+TEST (DataLine, ARowKeepsItsEmptyFieldsAndOneDelimiterAtItsEnd)
+{
+    const struct
+    {
+        const char* line;
+        std::size_t columns;
+        bool row;
+        std::size_t fields;
+    } cases[] = {
+        { "20.00,75.5,,", 4, true, 4 },   { "20.00,75.5,,,", 4, true, 4 }, { "20,75.5,6.4,1", 4, true, 4 },
+        { "20,75.5,,,,", 4, false, 6 },   { "20,75.5", 4, false, 2 },       { "1,2,", 2, true, 2 },
+        { "1,2,", 3, true, 3 },           { " , ", 2, true, 2 },
+    };
+    std::vector<const char*> bounds;
+    for (const auto& c : cases)
+    {
+        const std::string line (c.line);
+        EXPECT_EQ (splitRow (line.data(), line.data() + line.size(), Delimiter::of (Delimiter::Kind::comma), c.columns, bounds), c.row) << c.line;
+        EXPECT_EQ (bounds.size() / 2, c.fields) << c.line;
+    }
 }
 
 TEST (DataLine, LineEndsNeverReachTheTokens)

@@ -51,12 +51,13 @@ TEST (MeasurementImport, ReadsTheLineGrammarAndPadsTheRange)
           { 0, pi / 2, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "doubled delimiter skips the line", "1000\t\t80\t90\n1500\t80\t90\n2000\t60\t-45\n", "\\t", 2, 1,
           { 0, 1500, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
-        { "leading blank accepted, blank before the tab not", " 1000\t80\t90\n1500 \t70\t0\n2000\t60\t-45\n", "\\t", 2, 1,
-          { 0, 1000, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
+        { "blanks around the fields are not part of them", " 1000\t80\t90\n1500 \t 80\t 90 \n2000\t60\t-45\n", "\\t", 2, 1,
+          { 0, 1000, 1500, 2000, above1, above2 }, { 0, 1e4, 1e4, 1e3, 1e3, 1e3 },
+          { 0, pi / 2, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "CRLF line ends", "1000\t80\t90\r\n2000\t60\t-45\r\n", "\\t", 2, 1,
           { 0, 1000, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "header and comment lines",
-          "* Measurement\n*\nFreq(Hz)\tSPL(dB)\tPhase(degrees)\n\n1000\t80\t90\n* between\n2000\t60\t-45\n", "\\t", 2, 1,
+          "* Measurement\n*\nFreq(Hz)\tSPL(dB)\tPhase(degrees)\n\n1000\t80\t90\n\n2000\t60\t-45\n", "\\t", 2, 1,
           { 0, 1000, 2000, above1, above2 }, { 0, 1e4, 1e3, 1e3, 1e3 }, { 0, pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
         { "a first line at 0 Hz gets no extra point", "0\t80\t90\n2000\t60\t-45\n", "\\t", 2, 1,
           { 0, 2000, above1, above2 }, { 1e4, 1e3, 1e3, 1e3 }, { pi / 2, -pi / 4, -pi / 4, -pi / 4 } },
@@ -306,7 +307,7 @@ TEST (MeasurementImport, TheFormsOfMeasurementFilesImportToTheirNumbers)
           "auto", {}, { { 20, -0.5, 0 }, { 40, -0.25, 0 }, { 80, 0, 0 } }, false },
         { "semicolons with a header", "Frequency [Hz];Level [dB]\n100;-3.5\n1000; 0\n10000 ;-6\n",
           "auto", {}, { { 100, -3.5, 0 }, { 1000, 0, 0 }, { 10000, -6, 0 } }, false },
-        { "lines of another count are skipped", "20\t80\t10\n40\t81\t20\n* average\n1000\t80\n80\t82\t30\n",
+        { "lines of another count before the data are skipped", "* average\n1000\t80\n20\t80\t10\n40\t81\t20\n80\t82\t30\n",
           "auto", {}, { { 20, 80, 10 }, { 40, 81, 20 }, { 80, 82, 30 } }, true },
         { "one data line", "* one point\n1000\t80\t90\n", "auto", {}, { { 1000, 80, 90 } }, true },
         { "four columns, chosen 1, 2, 3", "Freq\tSPL\tPhase\tCoherence\n20\t80\t10\t0.9\n40\t81\t20\t0.95\n",
@@ -325,16 +326,119 @@ TEST (MeasurementImport, TheFormsOfMeasurementFilesImportToTheirNumbers)
         expectImportedAs (c);
 }
 
+struct RefusalCase
+{
+    const char* what;
+    std::string text;
+    const char* delimiter;   // as typed
+    ColumnChoice columns;
+    const char* message;
+};
+
+// Each text is refused ("Importing File") with its message.
+template <std::size_t n>
+void expectRefused (const RefusalCase (&cases)[n])
+{
+    for (const auto& c : cases)
+    {
+        auto settings = ImportSettings::forMeasurement();
+        settings.delimiter = c.delimiter;
+        settings.columns = c.columns;
+        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
+        ASSERT_FALSE (parsed.ok()) << c.what;
+        EXPECT_EQ (parsed.failure().title, "Importing File") << c.what;
+        EXPECT_EQ (parsed.failure().text, c.message) << c.what;
+    }
+}
+
+// A measurement of 480 points, log-spaced from 20 Hz to 20 kHz, as some
+// exports write it: frequency and level, tab-separated, every line up to 10 kHz
+// ending in blanks after the last field.
+std::string exportWithTrailingBlanks()
+{
+    std::string text ("Freq(Hz)\tSPL(dB)\n");
+    for (int i = 0; i < 480; ++i)
+    {
+        const double f = 20.0 * std::pow (1000.0, i / 479.0);
+        text += juce::String (f, 2).toStdString() + "\t" + juce::String (80.0 + i / 100.0, 2).toStdString()
+                + (f < 10000.0 ? "   \n" : "\n");
+    }
+    return text;
+}
+
+// The shapes of files that once imported with rows lost and no word said:
+// each now reads every row.
+TEST (MeasurementImport, NoRowIsLostWithoutAWord)
+{
+    const FormCase cases[] = {
+        { "thousands separators in a tab-separated export",
+          "Freq(Hz)\tSPL(dB)\n998.00\t83.10\n999.00\t83.20\n1,000.50\t83.30\n1,034.18\t83.40\n12,500.00\t80.00\n",
+          "auto", {}, { { 998, 83.1, 0 }, { 999, 83.2, 0 }, { 1000.5, 83.3, 0 }, { 1034.18, 83.4, 0 }, { 12500, 80, 0 } }, false },
+        { "thousands separators with a typed tab and with spaces",
+          "999.5\t80\t-1,000.25\n2,000\t81\t-1,250\n", "\\t", {}, { { 999.5, 80, -1000.25 }, { 2000, 81, -1250 } }, true },
+        { "thousands separators between spaces", "  999.00   83.2\n1,034.18   83.4\n", "auto", {},
+          { { 999, 83.2, 0 }, { 1034.18, 83.4, 0 } }, false },
+        { "a typed tab, blanks after the last field", "20.00\t75.50 \n40.00\t76.00  \n10000.00\t80.00\n", "\\t", {},
+          { { 20, 75.5, 0 }, { 40, 76, 0 }, { 10000, 80, 0 } }, false },
+        { "a typed tab, blanks around every field", " 20.0 \t 75.5 \t 10 \n40.0 \t76.0\t 12\n", "\\t", {},
+          { { 20, 75.5, 10 }, { 40, 76, 12 } }, true },
+        { "a typed comma, blanks before the commas", "20.0 ,75.5 , 10\n40.0 , 76.0 ,12\n", ",", {},
+          { { 20, 75.5, 10 }, { 40, 76, 12 } }, true },
+        { "a data sheet whose unused columns are empty below 150 Hz",
+          "Frequency,SPL,Impedance,Phase\n20.00,75.5,,\n100.00,80.1,,\n150.00,82.0,6.4,12.5\n200.00,83.0,6.1,10.0\n",
+          "auto", { 1, 2, 0 }, { { 20, 75.5, 0 }, { 100, 80.1, 0 }, { 150, 82, 0 }, { 200, 83, 0 } }, false },
+        { "the same with its phase", "Frequency,SPL,Impedance,Phase\n20.00,75.5,,-3\n150.00,82.0,6.4,12.5\n",
+          "auto", { 1, 2, 4 }, { { 20, 75.5, -3 }, { 150, 82, 12.5 } }, true },
+        { "text in an unused column", "f;dB;note\n20;75.5;n/a\n40;76;\n80;77;12\n", "auto", { 1, 2, 0 },
+          { { 20, 75.5, 0 }, { 40, 76, 0 }, { 80, 77, 0 } }, false },
+        { "blank lines inside the data hold nothing to lose", "20\t80\t10\n\n   \n40\t81\t20\n", "auto", {},
+          { { 20, 80, 10 }, { 40, 81, 20 } }, true },
+    };
+
+    for (const auto& c : cases)
+        expectImportedAs (c);
+
+    const auto text = exportWithTrailingBlanks();
+    auto settings = ImportSettings::forMeasurement();
+    settings.delimiter = "\\t";
+    const auto parsed = parseMeasurement (text.data(), text.size(), settings, 48000.0, 4096);
+    ASSERT_TRUE (parsed.ok()) << parsed.failure().text;
+    EXPECT_EQ (parsed.value().dataLines, 480u);
+    EXPECT_EQ (parsed.value().fi[1], 20.0);
+}
+
+// A line inside the data that cannot be read is refused naming it: the import
+// never ends early or skips a row.
+TEST (MeasurementImport, ALineInsideTheDataThatIsNoDataLineIsRefused)
+{
+    const RefusalCase cases[] = {
+        { "sample numbers of an impulse-response export",
+          "Sample\tAmplitude\tTime(s)\n-10000\t0.000012\t-0.208333\n-9999\t-0.000020\t-0.208313\n", "auto", { 1, 2, 0 },
+          "Line 2: the frequency -10000 Hz is negative. The frequencies must be 0 Hz or more." },
+        { "a comment inside the data", "20\t80\t10\n40\t81\t20\n* average\n80\t82\t30\n", "auto", {},
+          "Line 3: 1 column, where the data has 3 columns separated by tabs: \"* average\"." },
+        { "a line of another count inside the data", "20\t80\t10\n40\t81\t20\n1000\t80\n2000\t82\t30\n", "auto", {},
+          "Line 3: 2 columns, where the data has 3 columns separated by tabs: \"1000\t80\"." },
+        { "a line of another count at the end", "20\t80\t10\n40\t81\t20\n1000\t80\n", "auto", {},
+          "Line 3: 2 columns, where the data has 3 columns separated by tabs: \"1000\t80\"." },
+        { "data that stops being numbers", "20\t80\t0\n40\t81\t0\n80\t82\tn/a\n160\t83\t0\n", "auto", {},
+          "Line 3: column 3 is not a number: \"n/a\"." },
+        { "a decimal comma from some line on", "20 80.5\n40 81.25\n80 82,5\n160 83\n", "auto", {},
+          "Line 3: column 2 is not a number: \"82,5\"." },
+        { "an empty chosen column", "20,80,10,1\n40,,20,1\n80,82,30,1\n", "auto", { 1, 2, 3 }, "Line 2: column 2 is empty." },
+        { "thousands separators in a comma-separated file",
+          "Freq,SPL\n998.00,83.10\n999.00,83.20\n1,000.50,83.30\n1,034.18,83.40\n", "auto", {},
+          "Line 4: 3 columns, where the data has 2 columns separated by commas: \"1,000.50,83.30\"." },
+        { "a long line is shown cut", "20\t80\n40\t81\n* this comment is much longer than what a message shows of a line\n80\t82\n",
+          "auto", {}, "Line 3: 1 column, where the data has 2 columns separated by tabs: \"* this comment is much longer than what...\"." },
+    };
+
+    expectRefused (cases);
+}
+
 TEST (MeasurementImport, RefusedTextsSayWhatTheyHold)
 {
-    const struct
-    {
-        const char* what;
-        std::string text;
-        const char* delimiter;
-        ColumnChoice columns;
-        const char* message;
-    } cases[] = {
+    const RefusalCase cases[] = {
         { "no numbers", "Frequency\tLevel\nnone\n", "auto", {},
           "No data found: no line holds two or more numbers separated by tabs, spaces, commas or semicolons. "
           "The decimal separator is a point." },
@@ -358,23 +462,14 @@ TEST (MeasurementImport, RefusedTextsSayWhatTheyHold)
           "Choose a different column for each of frequency, magnitude and phase." },
         { "a repeated frequency", "Freq\tSPL\tPhase\n20\t80\t0\n20.1\t80\t0\n20.1\t81\t0\n30\t80\t0\n", "auto", {},
           "Line 4: the frequency 20.1 Hz does not rise above the 20.1 Hz before it. The frequencies must rise from line to line." },
-        { "a falling frequency", "20\t80\t0\n* note\n10\t80\t0\n", "auto", {},
+        { "a falling frequency", "20\t80\t0\n\n10\t80\t0\n", "auto", {},
           "Line 3: the frequency 10 Hz does not rise above the 20 Hz before it. The frequencies must rise from line to line." },
         { "a level beyond the range of a double", "20\t80\t0\n100\t7000\t0\n", "auto", {},
           "Line 2: the magnitude 7000 is out of range." },
         { "a phase beyond the range of a double", "100\t0\t1e308\n", "auto", {}, "Line 1: the phase 1e+308 is out of range." },
     };
 
-    for (const auto& c : cases)
-    {
-        auto settings = ImportSettings::forMeasurement();
-        settings.delimiter = c.delimiter;
-        settings.columns = c.columns;
-        const auto parsed = parseMeasurement (c.text.data(), c.text.size(), settings, 48000.0, 4096);
-        ASSERT_FALSE (parsed.ok()) << c.what;
-        EXPECT_EQ (parsed.failure().title, "Importing File") << c.what;
-        EXPECT_EQ (parsed.failure().text, c.message) << c.what;
-    }
+    expectRefused (cases);
 }
 
 TEST (MeasurementImport, AMagnitudeOnlyFileIsImportedAsMinimumPhase)

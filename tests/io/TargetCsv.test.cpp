@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace kelvo
 {
@@ -32,7 +33,7 @@ TEST (TargetCsv, MagnitudeReaderKeepsColumnsOneAndTwoInDecibels)
         { "linear turned into dB, sign ignored", "100,0.5,0\n200,-0.5,0\n", ",", 1,
           { 100, 200 }, { 20 * std::log10 (0.5), 20 * std::log10 (0.5) } },
         { "blanks after the commas", "100, 3, 0\n1000, -6, 45\n", ",", 2, { 100, 1000 }, { 3, -6 } },
-        { "blank before a comma skips the line", "100 ,3,0\n1000,-6,45\n", ",", 2, { 1000 }, { -6 } },
+        { "blanks around a field are not part of it", "100 ,3 ,0\n1000\t,-6,45 \n", ",", 2, { 100, 1000 }, { 3, -6 } },
         { "file order, no sorting", "1000,-6,0\n100,0,0\n", ",", 2, { 1000, 100 }, { -6, 0 } },
         { "two columns give no points", "100,0\n1000,-6\n", ",", 2, Matrix(), Matrix() },
         { "tab delimiter", "100\t1\t0\n", "\t", 2, { 100 }, { 1 } },
@@ -83,6 +84,9 @@ TEST (TargetCsv, TheAutomaticDelimiterReadsTheSameFormsAsAMeasurement)
         { "nor with a typed comma", "100,,0\n1000,-6,45\n", ",", 2, { 1000 }, { -6 } },
         { "two columns still give no points", "100, 0\n1000, -6\n", "auto", 2, Matrix(), Matrix() },
         { "nor do four", "100;0;0;1\n1000;-6;45;1\n", "auto", 2, Matrix(), Matrix() },
+        { "thousands separators between tabs", "999\t1\t0\n1,000.5\t-6\t1,080\n", "auto", 2, { 999, 1000.5 }, { 1, -6 } },
+        { "thousands separators between semicolons", "999;1;0\n12,500;-6;45\n", "auto", 2, { 999, 12500 }, { 1, -6 } },
+        { "a typed tab and blanks after the fields", "100\t1 \t0  \n1000\t-6\t45 \n", "\t", 2, { 100, 1000 }, { 1, -6 } },
     };
 
     for (const auto& c : cases)
@@ -108,6 +112,21 @@ TEST (TargetCsv, TheSetupDialogIsToldWhatTheReadersWillTake)
     const std::string commas ("100,0,0\n");
     EXPECT_EQ (describeCsv (commas.data(), commas.size(), ";"), "No line holds two or more numbers separated by \";\".");
     EXPECT_EQ (describeCsv (commas.data(), commas.size(), ","), "3 columns separated by \",\".\n1 line of three numbers: frequency, magnitude and phase.");
+}
+
+// Text that is not UTF-8 is read as Latin-1 before any of it becomes a string.
+TEST (TargetCsv, AHeaderThatIsNotUtf8IsReadAsLatin1)
+{
+    const std::string copy ("Fr\xe9quence;Niveau;\xca\n100;0;0\n1000;-6;45\n");
+    const std::vector<char> text (copy.begin(), copy.end());
+    EXPECT_EQ (describeCsv (text.data(), text.size(), "auto"),
+               "Found 3 columns separated by semicolons.\n2 lines of three numbers: frequency, magnitude and phase.");
+    const auto curve = parseMagnitudeCsv (text.data(), text.size(), "auto", 2);
+    EXPECT_EQ (curve.frequencies, (Matrix { 100, 1000 }));
+
+    // A typed delimiter of a Latin-1 letter splits a Latin-1 file.
+    const std::string degrees ("100\xb0" "0\xb0" "0\n1000\xb0-6\xb0" "45\n");
+    EXPECT_EQ (parseMagnitudeCsv (degrees.data(), degrees.size(), juce::String::charToString (0xb0), 2).values, (Matrix { 0, -6 }));
 }
 
 TEST (TargetCsv, EachReaderReplacesOnlyItsOwnCurve)
