@@ -2,6 +2,7 @@
 
 #include "io/FileAccess.h"
 #include "io/JsonWriter.h"
+#include "io/RoomCorrectionKeys.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
@@ -220,6 +221,7 @@ bool isComputable (const juce::var& root)
 //   length   a sample count (unsigned)   text     a string
 //   flag     a bool                      row      an array of doubles
 //   curve    a user-defined curve        indices  an array of IDs
+//   room     the room settings' keys (io/RoomCorrectionKeys.h)
 // and group, which runs the keys of a nested object.
 template <typename Design, typename Visitor>
 void visitProjectKeys (Design& design, Visitor& v)
@@ -238,6 +240,7 @@ void visitProjectKeys (Design& design, Visitor& v)
         v.row ("fi", in.fi);
         v.row ("mag_i", in.mag_i);
         v.row ("phi_i", in.phi_i);
+        v.room (in.room);
     });
 
     v.group ("TargetResponse", [&] {
@@ -288,6 +291,7 @@ struct KeyWriter
     void row (const char* k, const Matrix& m) { w.key (k); w.array (m); }
     void curve (const char* k, const Matrix& m) { w.key (k); w.array (m); }
     void indices (const char* k, const IndexMatrix& m) { w.key (k); w.array (m); }
+    void room (const RoomCorrection& r) { writeRoomKeys (w, r); }
 
     template <typename Keys>
     void group (const char* k, Keys&& keys)
@@ -304,6 +308,7 @@ struct KeyWriter
 struct KeyReader
 {
     const juce::var* object;
+    MaybeFailure failure;
 
     const juce::var& operator[] (const char* k) const { return (*object)[k]; }
 
@@ -315,6 +320,11 @@ struct KeyReader
     void row (const char* k, Matrix& m) const { m = toRow ((*this)[k]); }
     void curve (const char* k, Matrix& m) const { m = toCurve ((*this)[k]); }
     void indices (const char* k, IndexMatrix& m) const { m = toIndexRow ((*this)[k]); }
+    void room (RoomCorrection& r)
+    {
+        if (! failure)
+            failure = readRoomKeys (*object, r, openTitle);
+    }
 
     template <typename Keys>
     void group (const char* k, Keys&& keys)
@@ -386,6 +396,8 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
 
     KeyReader reader { &root };
     visitProjectKeys (loaded, reader);
+    if (reader.failure)
+        return reader.failure;
     loaded.rebuildGrid();
 
     auto& in = loaded.inputData;
