@@ -46,12 +46,17 @@ void smoothMagnitude (ComplexMatrix& S, const Matrix& grid, int type, int octave
         return;
 
     const int p = smoothingMeanExponent (type);
-    std::vector<double> powers (n);
+    std::vector<double> magnitudes (n), powers (n);
     for (std::size_t k = 0; k < n; ++k)
     {
-        const double m = std::abs (S[k]);
-        powers[k] = p == 3 ? m * m * m : m * m;
+        const double square = std::norm (S[k]);
+        magnitudes[k] = std::sqrt (square);
+        powers[k] = p == 3 ? square * magnitudes[k] : square;
     }
+    // A constant width has constant band edges relative to f.
+    const bool constantWidth = type == Smoothing::fractionalOctave;
+    const double constantB = smoothingWidthOctaves (type, octaveFraction, 1.0);
+    const double constantBelow = std::exp2 (-constantB / 2.0), constantAbove = std::exp2 (constantB / 2.0);
     const RunningSums sums (powers.data(), n);
 
     // The band's first and last bins; both move up with k, so each moves a
@@ -61,8 +66,8 @@ void smoothMagnitude (ComplexMatrix& S, const Matrix& grid, int type, int octave
     for (std::size_t k = 1; k < n; ++k)
     {
         const double f = grid[k];
-        const double b = smoothingWidthOctaves (type, octaveFraction, f);
-        const double lo = f * std::exp2 (-b / 2.0), hi = f * std::exp2 (b / 2.0);
+        const double half = constantWidth ? constantAbove : std::exp2 (smoothingWidthOctaves (type, octaveFraction, f) / 2.0);
+        const double lo = constantWidth ? f * constantBelow : f / half, hi = f * half;
 
         while (first > 1 && grid[first - 1] >= lo)
             --first;
@@ -76,7 +81,7 @@ void smoothMagnitude (ComplexMatrix& S, const Matrix& grid, int type, int octave
 
         const double mean = sums.mean (first, last);
         const double m = p == 3 ? std::cbrt (mean) : std::sqrt (mean);
-        const double old = std::abs (S[k]);
+        const double old = magnitudes[k];
         S[k] = old > 0.0 ? S[k] * (m / old) : Complex (m, 0.0);
     }
 }
