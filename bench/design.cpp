@@ -3,10 +3,13 @@
 // of a dense measurement after a change of fs or nfft.
 #include "design/FilterSummary.h"
 #include "design/FilterSynthesis.h"
+#include "design/FrequencyDependentWindow.h"
 #include "design/MeasurementPreparation.h"
 #include "design/Recalculate.h"
+#include "design/Smoothing.h"
 #include "design/TargetResponse.h"
 #include "io/ResampleMeasurement.h"
+#include "numeric/Spectral.h"
 #include "support/DesignFixtures.h"
 #include "design/UserFilterResponse.h"
 
@@ -201,5 +204,54 @@ void resampling (benchmark::State& state)
     }
 }
 BENCHMARK (resampling)->ArgName ("minPhase")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+
+// Room measurements: each smoothing at the largest IR length (the magnitude
+// of a real design's prepared spectrum), and the frequency-dependent window
+// of a 96 kHz response at 65536 points, 15 cycles.
+void smoothing (benchmark::State& state)
+{
+    auto design = busyDesign (65536, false, 2);
+    recalculate (design);
+    const auto type = static_cast<int> (state.range (0));
+    ComplexMatrix S = design.inputData.spectrum;
+
+    for (auto _ : state)
+    {
+        smoothMagnitude (S, design.frequencyGrid, type, 6);
+        benchmark::DoNotOptimize (S.data());
+    }
+}
+BENCHMARK (smoothing)
+    ->ArgName ("type")
+    ->Arg (Smoothing::fractionalOctave)
+    ->Arg (Smoothing::variable)
+    ->Arg (Smoothing::psychoacoustic)
+    ->Unit (benchmark::kMillisecond);
+
+void frequencyDependentWindow (benchmark::State& state)
+{
+    auto design = test::designAt (65536, 96000.0);
+    auto system = loudspeaker();
+    system.fs = 96000.0;
+    test::storeMeasurement (design, system, false, 20000);
+    recalculate (design);
+
+    // The gated response with time zero at sample 0, and its peak.
+    const std::size_t n = 65536;
+    ComplexMatrix g (1, n);
+    std::size_t peak = 0;
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const std::size_t i = (j + n / 2) % n;
+        g[j] = design.inputData.shiftedImpulseResponse[i] * design.inputData.window[i];
+        if (std::abs (g[j]) > std::abs (g[peak]))
+            peak = j;
+    }
+    const ComplexMatrix X = fft (g, n);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (fdwSpectrum (g, X, peak, design.fs, FdwCycles { 15.0, 0.0 }).data());
+}
+BENCHMARK (frequencyDependentWindow)->Unit (benchmark::kMillisecond);
 
 } // namespace

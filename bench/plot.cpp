@@ -2,6 +2,7 @@
 // both gating and filter windows on, painting them, and a whole slider step
 // (recalculation, plot update, paint).
 #include "design/Recalculate.h"
+#include "io/AdditionalMeasurementImport.h"
 #include "io/ImportSettings.h"
 #include "io/MeasurementImport.h"
 #include "plot/CurvePath.h"
@@ -161,6 +162,36 @@ BENCHMARK (sliderStep)
     ->ArgsProduct ({ { 4096, 65536 }, { 0, 1, 2 }, { 0 } })
     ->ArgsProduct ({ { 4096, 65536 }, { 1 }, { 1, 2, 3 } })
     ->Unit (benchmark::kMillisecond);
+
+// A whole slider step of a room correction at 65536: the measurement window
+// moved while the frequency-dependent window (15 cycles), 1/6-octave
+// smoothing and two additional measurements (RMS average) are on, so that
+// every one of them runs again.
+void sliderStepRoomCorrection (benchmark::State& state)
+{
+    auto design = designAt (static_cast<std::uint64_t> (state.range (0)));
+    auto& room = design.inputData.room;
+    room.fdwCycles = 15.0;
+    room.smoothing = Smoothing::fractionalOctave;
+    room.smoothingOctaves = 6;
+    for (int i = 0; i < 2; ++i)
+        if (const auto failure = addMeasurementFile (design, measurementPath, ImportSettings::forMeasurement()))
+            throw std::runtime_error ((failure->title + ": " + failure->text).toStdString());
+    room.additionalMeasurements[1].weight = 0.5;
+    recalculate (design);
+    Panel panel;
+    bool forth = true;
+
+    for (auto _ : state)
+    {
+        forth = ! forth;
+        moveSlider (design, Slider::measurementWindow, forth);
+        recalculate (design);
+        updatePlots (panel.grid, design, {}, false);
+        panel.paint();
+    }
+}
+BENCHMARK (sliderStepRoomCorrection)->Arg (65536)->Unit (benchmark::kMillisecond);
 
 void paintEachFigure (benchmark::State& state)
 {

@@ -1,13 +1,17 @@
 // kelvo-cli: the program's file operations without its window. "import" reads
-// a measurement into a project, "export" writes a project's filter
+// a measurement into a project (or adds one to average), "curves" writes a
+// project's curves as CSV, "export" writes a project's filter
 // coefficients, "info" prints the filter's gain and delay, "target" sets a
-// project's target shapes and limits, "plot" draws a project's plots. The same readers, writers and
+// project's target shapes and limits, "plot" draws a project's plots. The
+// same readers, writers and
 // design engine as the program; a failure prints the message the program
 // would show, as "TITLE: TEXT", and exits with 1, writing nothing.
+#include "cli/CurvesCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/PlotCommand.h"
 #include "cli/TargetCommand.h"
+#include "io/AdditionalMeasurementImport.h"
 #include "io/FileAccess.h"
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
@@ -34,12 +38,14 @@ constexpr int usageError = 2;
 const char* const helpText =
     R"(Usage:
   kelvo-cli import MEASUREMENT OUT_PROJECT [options]
+  kelvo-cli import MEASUREMENT --add-to PROJECT [OUT_PROJECT] [options]
   kelvo-cli export PROJECT OUT [--format F] [--normalise] [--rates LIST]
   kelvo-cli info PROJECT [--json]
   kelvo-cli target PROJECT [--target-magnitude M] [--target-phase P]
                    [--tilt DB[@PIVOT_HZ]] [--bass DB@HZ]
                    [--high-pass HZ:TYPE:ORDER] [--low-pass HZ:TYPE:ORDER]
                    [--boost DB] [--cut DB] [--edge OCTAVES]
+  kelvo-cli curves PROJECT OUT
   kelvo-cli plot ...
   kelvo-cli --help
   kelvo-cli --version
@@ -81,6 +87,20 @@ import   Reads a measurement file the way the program's Load button does,
                                   0 for a WAV impulse response)
            --minimum-phase        import the measurement as minimum phase
                                   (always so without a phase column)
+           --add-to PROJECT       add the measurement to the design of
+                                  PROJECT as one more measurement to average
+                                  (another microphone position, weight 1),
+                                  and save it as OUT_PROJECT, or as PROJECT
+                                  itself without OUT_PROJECT; the design's
+                                  level stays (no --level). The project keys
+                                  "additionalMeasurements" (each with its
+                                  "weight") and "averaging" (1 RMS, 2 dB, 3
+                                  vector) hold them; "smoothing" (0 none, 1
+                                  1/N octave with N in "smoothingOctaves", 2
+                                  variable, 3 psychoacoustic), "fdwCycles"
+                                  and "fdwCyclesHigh" (the frequency-
+                                  dependent window, 0 off) prepare the
+                                  measurement (see the manual)
 
 export   Opens the project PROJECT the way the program's Open command does,
          designs its filter and writes the coefficients to OUT the way the
@@ -139,15 +159,27 @@ target   Sets the target of the project PROJECT in place (the file is
                                   correction fades to 0 dB over OCTAVES
                                   octaves, 0 to 10 (0: it stops at the range)
 
+curves   Opens the project PROJECT, designs its filter and writes its
+         curves to the CSV file OUT (standard output with OUT given as -):
+         the header line frequency_hz,measurement_db,measurement_deg,
+         prepared_db,prepared_deg,target_db,target_deg,filter_db,filter_deg,
+         result_db,result_deg, then one row per frequency of the design's
+         grid (NFFT/2 + 1 rows). measurement is the main measurement on the
+         grid, prepared the spectrum the correction is computed against
+         (gated, windowed by frequency, averaged, smoothed), filter the
+         transform of the exported coefficients, result prepared times
+         filter. Levels in dB with the reference level, phases in degrees
+         from -180 (excluded) to 180.
+
 plot     Draws a project's plots into image files; see kelvo-cli plot --help.
 
 --version
          Prints "kelvo-cli VERSION", the version of Kelvo it belongs to.
 
-Apart from info, export to - and the summary line of import, nothing is
-printed on success, and the exit status is 0. A file that is refused prints the program's message as
-"TITLE: TEXT" on standard error, writes nothing and exits with 1. Wrong
-arguments exit with 2.
+Apart from info, the summary line of import, and export and curves to -,
+nothing is printed on success, and the exit status is 0. A file that is
+refused prints the program's message as "TITLE: TEXT" on standard error,
+writes nothing and exits with 1. Wrong arguments exit with 2.
 )";
 
 int usage (const juce::String& problem)
@@ -199,10 +231,34 @@ bool readColumns (const juce::String& text, kelvo::ColumnChoice& columns)
     return true;
 }
 
+// import --add-to: the measurement (positional[0]) added to the design of
+// `project`, saved as positional[1] or as `project` itself.
+int addMeasurementTo (const juce::String& project, const juce::StringArray& positional,
+                      const kelvo::ImportSettings& settings, bool conflictingOptions)
+{
+    if (conflictingOptions)
+        return usage ("--add-to takes neither --project nor --level");
+    if (positional.size() < 1 || positional.size() > 2)
+        return usage ("import --add-to needs MEASUREMENT and at most one OUT_PROJECT");
+
+    kelvo::DesignDocument design;
+    if (auto failure = kelvo::ProjectFile::load (design, kelvo::fileFromPath (project)))
+        return report (*failure);
+
+    const auto measurement = positional[0].isEmpty() ? juce::String() : kelvo::fileFromPath (positional[0]).getFullPathName();
+    if (auto failure = kelvo::addMeasurementFile (design, measurement, settings))
+        return report (*failure);
+
+    const auto out = positional.size() == 2 ? positional[1] : project;
+    if (auto failure = kelvo::ProjectFile::save (design, kelvo::fileFromPath (out)))
+        return report (*failure);
+    return 0;
+}
+
 int runImport (const juce::StringArray& args)
 {
     juce::StringArray positional;
-    juce::String project;
+    juce::String project, addTo;
     auto settings = kelvo::ImportSettings::forMeasurement();
     settings.columnChoiceHint = "with --columns F,M[,P]";
     std::optional<double> level;
@@ -223,6 +279,11 @@ int runImport (const juce::StringArray& args)
         {
             if (! value (project))
                 return usage ("--project needs a file");
+        }
+        else if (arg == "--add-to")
+        {
+            if (! value (addTo))
+                return usage ("--add-to needs a project");
         }
         else if (arg == "--delimiter")
         {
@@ -266,6 +327,9 @@ int runImport (const juce::StringArray& args)
             positional.add (arg);
         }
     }
+
+    if (addTo.isNotEmpty())
+        return addMeasurementTo (addTo, positional, settings, project.isNotEmpty() || level.has_value());
 
     if (positional.size() != 2)
         return usage ("import needs MEASUREMENT and OUT_PROJECT");
@@ -316,6 +380,8 @@ int runCommand (juce::StringArray args)
         return kelvo::runExportCommand (args);
     if (command == "info")
         return kelvo::runInfoCommand (args);
+    if (command == "curves")
+        return kelvo::runCurvesCommand (args);
     if (command == "import")
         return runImport (args);
     if (command == "plot")

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "design/DesignIds.h"
+#include "design/RoomCorrection.h"
 #include "design/StageInputs.h"
 #include "design/TargetShapes.h"
 #include "numeric/Matrix.h"
@@ -25,12 +26,13 @@ struct InputData
     bool minimumPhase = false;
 
     Matrix fi, mag_i, phi_i;          // measured points: Hz, linear, rad
+    RoomCorrection room;              // smoothing, FDW, averaging
 
     ComplexMatrix resampledResponse;  // frequency domain
     Matrix impulseResponse;           // time domain
     Matrix shiftedImpulseResponse;    // time domain
     Matrix window;                    // time domain
-    ComplexMatrix spectrum;           // frequency domain
+    ComplexMatrix spectrum;           // frequency domain, as prepared (see prepareMeasurement)
 };
 
 // The target (project group "TargetResponse").

@@ -11,6 +11,18 @@ namespace kelvo
 
 namespace
 {
+// The settings that prepare a room measurement, and the additional
+// measurements it is averaged with.
+void roomInputs (StageInputs& inputs, const DesignDocument& design)
+{
+    const auto& room = design.inputData.room;
+    inputs.add (design.fs);
+    inputs.add (room.smoothing).add (room.smoothingOctaves).add (room.fdwCycles).add (room.fdwCyclesHigh);
+    inputs.add (room.averaging).add (room.weight).add (room.additionalMeasurements.size());
+    for (const auto& m : room.additionalMeasurements)
+        inputs.add (m.impulseResponse).add (m.minimumPhase).add (m.fileName.empty()).add (m.weight);
+}
+
 // Each stage's inputs: every setting and curve it reads, except the curves
 // of the stages before it (a stage runs whenever one before it runs).
 void measurementInputs (StageInputs& inputs, const DesignDocument& design)
@@ -18,6 +30,7 @@ void measurementInputs (StageInputs& inputs, const DesignDocument& design)
     const auto& in = design.inputData;
     inputs.add (design.nfft).add (in.impulseResponse).add (in.shift).add (in.windowLength).add (in.windowType);
     inputs.add (in.minimumPhase).add (in.fileName.empty()).add (in.refLevel);
+    roomInputs (inputs, design);
 }
 
 // The limits, shapes and edges.

@@ -4,6 +4,7 @@
 #include "io/FileAccess.h"
 #include "io/JsonBounds.h"
 #include "io/JsonWriter.h"
+#include "io/RoomCorrectionKeys.h"
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
@@ -222,6 +223,7 @@ MaybeFailure checkSections (const FilterResponse& f, double fs)
 //   length   a sample count (unsigned)   text     a string
 //   flag     a bool                      row      an array of doubles
 //   curve    a user-defined curve        indices  an array of IDs
+//   room     the room settings' keys (io/RoomCorrectionKeys.h)
 // and group, which runs the keys of a nested object.
 template <typename Design, typename Visitor>
 void visitProjectKeys (Design& design, Visitor& v)
@@ -240,6 +242,7 @@ void visitProjectKeys (Design& design, Visitor& v)
         v.row ("fi", in.fi);
         v.row ("mag_i", in.mag_i);
         v.row ("phi_i", in.phi_i);
+        v.room (in.room);
     });
 
     v.group ("TargetResponse", [&] {
@@ -324,6 +327,7 @@ struct KeyWriter
         number ("limitBoost", t.limitBoost);
         number ("limitCut", t.limitCut);
     }
+    void room (const RoomCorrection& r) { writeRoomKeys (w, r); }
 
     template <typename Keys>
     void group (const char* k, Keys&& keys)
@@ -340,6 +344,7 @@ struct KeyWriter
 struct KeyReader
 {
     const juce::var* object;
+    MaybeFailure failure;
 
     const juce::var& operator[] (const char* k) const { return (*object)[k]; }
 
@@ -351,6 +356,11 @@ struct KeyReader
     void row (const char* k, Matrix& m) const { m = toRow ((*this)[k]); }
     void curve (const char* k, Matrix& m) const { m = toCurve ((*this)[k]); }
     void indices (const char* k, IndexMatrix& m) const { m = toIndexRow ((*this)[k]); }
+    void room (RoomCorrection& r)
+    {
+        if (! failure)
+            failure = readRoomKeys (*object, r, openTitle);
+    }
 
     bool has (const char* k) const
     {
@@ -457,6 +467,8 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
 
     KeyReader reader { &root };
     visitProjectKeys (loaded, reader);
+    if (reader.failure)
+        return reader.failure;
     if (auto failure = checkSections (loaded.filterResponse, loaded.fs))
         return failure;
 

@@ -23,11 +23,12 @@ Matrix firstValues (const Matrix& m, std::size_t count)
         return m;
     return Matrix::row (std::vector<double> (m.begin(), m.begin() + static_cast<std::ptrdiff_t> (count)));
 }
-} // namespace
 
-void resampleMeasurement (DesignDocument& design)
+// The measured points of one measurement on the design's grid (H) and its
+// impulse response (see resampleMeasurement).
+template <typename Measurement>
+void resampleOne (const DesignDocument& design, const Measurement& in, ComplexMatrix& H, Matrix& impulseResponse)
 {
-    auto& in = design.inputData;
     const auto n = static_cast<std::size_t> (design.nfft);
     const std::size_t bins = design.frequencyGrid.size();
     const std::size_t points = std::min ({ in.fi.size(), in.mag_i.size(), in.phi_i.size() });
@@ -37,8 +38,8 @@ void resampleMeasurement (DesignDocument& design)
     // too, with time zero where an ordinary measurement has it.
     if (in.fileName.empty() || points < 2)
     {
-        in.resampledResponse = ComplexMatrix (1, bins, Complex (1.0, 0.0));
-        in.impulseResponse = unitImpulse (n, in.fileName.empty() || in.minimumPhase ? 0 : n / 2);
+        H = ComplexMatrix (1, bins, Complex (1.0, 0.0));
+        impulseResponse = unitImpulse (n, in.fileName.empty() || in.minimumPhase ? 0 : n / 2);
         return;
     }
 
@@ -48,7 +49,6 @@ void resampleMeasurement (DesignDocument& design)
     runSideBySide ([&] { M = interp1 (fi, firstValues (in.mag_i, points), design.frequencyGrid, "spline"); },
                    [&] { P = interp1 (fi, unwrap (firstValues (in.phi_i, points)), design.frequencyGrid, "spline"); });
 
-    ComplexMatrix& H = in.resampledResponse;
     makeRow (H, bins);
     parallelRanges (bins, 4096, [&] (std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k)
@@ -56,7 +56,7 @@ void resampleMeasurement (DesignDocument& design)
     });
 
     // The full spectrum of the real response, divided by the reference level.
-    const double level = dbToGain (in.refLevel);
+    const double level = dbToGain (design.inputData.refLevel);
     const std::size_t half = n / 2;
     ComplexMatrix X (1, n);
     for (std::size_t k = 0; k <= half && k < bins; ++k)
@@ -70,9 +70,24 @@ void resampleMeasurement (DesignDocument& design)
     const ComplexMatrix x = ifft (X, n);
 
     // Time zero at sample 0 for a minimum-phase measurement, at n/2 otherwise.
-    makeRow (in.impulseResponse, n);
+    makeRow (impulseResponse, n);
     for (std::size_t i = 0; i < n; ++i)
-        in.impulseResponse[i] = x[in.minimumPhase ? i : halfTurn (i, half, n)].real();
+        impulseResponse[i] = x[in.minimumPhase ? i : halfTurn (i, half, n)].real();
+}
+
+} // namespace
+
+void resampleMeasurement (DesignDocument& design)
+{
+    auto& in = design.inputData;
+    resampleOne (design, in, in.resampledResponse, in.impulseResponse);
+
+    // The additional measurements' responses on the grid are not kept.
+    for (auto& m : in.room.additionalMeasurements)
+    {
+        ComplexMatrix H;
+        resampleOne (design, m, H, m.impulseResponse);
+    }
 }
 
 void fitToGrid (DesignDocument& design)

@@ -10,7 +10,8 @@ namespace kelvo
 // Writes inputData.resampledResponse (the measured response on frequencyGrid,
 // in the measurement's own scale) and inputData.impulseResponse (1 x nfft,
 // divided by the reference level; time zero at sample nfft/2 for an ordinary
-// measurement, at sample 0 for a minimum-phase one or when there is none).
+// measurement, at sample 0 for a minimum-phase one or when there is none),
+// and the impulseResponse of every additional measurement, formed alike.
 void resampleMeasurement (DesignDocument& design);
 
 // Brings a design whose settings were just given (a project read, the same

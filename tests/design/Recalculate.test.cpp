@@ -91,6 +91,22 @@ std::vector<NamedChange> singleChanges()
               d.inputData.minimumPhase = true;
               resampleMeasurement (d);
           } },
+        { "smoothing", [] (DesignDocument& d) { d.inputData.room.smoothing = Smoothing::psychoacoustic; } },
+        { "frequency-dependent window", [] (DesignDocument& d) { d.inputData.room.fdwCycles = 12.0; } },
+        { "frequency-dependent window high count", [] (DesignDocument& d) { d.inputData.room.fdwCyclesHigh = 4.0; } },
+        { "additional measurement",
+          [] (DesignDocument& d) {
+              AdditionalMeasurement m;
+              m.fileName = "position.frd";
+              m.fi = d.inputData.fi;
+              m.mag_i = d.inputData.mag_i;
+              m.phi_i = d.inputData.phi_i;
+              m.mag_i[m.mag_i.size() / 2] *= 2.0;
+              m.weight = 0.5;
+              d.inputData.room.additionalMeasurements.push_back (m);
+              resampleMeasurement (d);
+          } },
+        { "vector average", [] (DesignDocument& d) { d.inputData.room.averaging = Averaging::vector; } },
         { "no target magnitude", [] (DesignDocument& d) { d.targetResponse.targetMagnitude = 1; } },
         { "target phase 0", [] (DesignDocument& d) { d.targetResponse.targetPhase = 2; } },
         { "no target phase", [] (DesignDocument& d) { d.targetResponse.targetPhase = 1; } },
