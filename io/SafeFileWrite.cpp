@@ -395,48 +395,64 @@ MaybeFailure createNew (const std::string& path, const void* data, std::size_t s
 }
 } // namespace
 
-MaybeFailure replaceFileContent (const juce::File& target, const void* data, std::size_t size,
-                                 const juce::String& failureTitle)
+namespace
+{
+// The path of a file about to be written and what is there now: no status
+// for a file that does not exist yet. A missing name, a folder, or a status
+// that cannot be read is the failure a write would end with.
+struct Destination
+{
+    std::string path;
+    std::optional<struct stat> status;
+};
+
+Result<Destination> destinationOf (const juce::File& target, const juce::String& failureTitle)
 {
     if (target == juce::File())
         return cannotOpen (failureTitle, "No file was given.");
 
-    const auto path = target.getFullPathName().toStdString();
+    Destination destination { target.getFullPathName().toStdString(), std::nullopt };
     struct stat info;
-    if (::stat (path.c_str(), &info) != 0)
+    if (::stat (destination.path.c_str(), &info) != 0)
     {
         if (errno != ENOENT)
             return cannotOpen (failureTitle, describe (errno));
-        return createNew (followLinks (path), data, size, failureTitle);
+        return destination;
     }
 
     if (S_ISDIR (info.st_mode))
         return cannotOpen (failureTitle, describe (EISDIR));
-    if (! S_ISREG (info.st_mode))
-        return writeDirectly (path, info, data, size, failureTitle);
+    destination.status = info;
+    return destination;
+}
+} // namespace
+
+MaybeFailure replaceFileContent (const juce::File& target, const void* data, std::size_t size,
+                                 const juce::String& failureTitle)
+{
+    auto destination = destinationOf (target, failureTitle);
+    if (! destination)
+        return destination.failure();
+
+    const auto& [path, status] = destination.value();
+    if (! status)
+        return createNew (followLinks (path), data, size, failureTitle);
+    if (! S_ISREG (status->st_mode))
+        return writeDirectly (path, *status, data, size, failureTitle);
     return replaceExisting (followLinks (path), data, size, failureTitle);
 }
 
 MaybeFailure checkWritable (const juce::File& target, const juce::String& failureTitle)
 {
-    if (target == juce::File())
-        return cannotOpen (failureTitle, "No file was given.");
+    auto destination = destinationOf (target, failureTitle);
+    if (! destination)
+        return destination.failure();
 
-    const auto path = target.getFullPathName().toStdString();
-    struct stat info;
-    if (::stat (path.c_str(), &info) != 0)
-    {
-        if (errno != ENOENT)
-            return cannotOpen (failureTitle, describe (errno));
-        // A new file: its folder has to take it.
-        if (::faccessat (AT_FDCWD, folderOf (followLinks (path)).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-            return cannotOpen (failureTitle, describe (errno));
-        return std::nullopt;
-    }
-
-    if (S_ISDIR (info.st_mode))
-        return cannotOpen (failureTitle, describe (EISDIR));
-    if (::faccessat (AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    // A new file needs a folder that takes it; an existing one has to be
+    // writable itself.
+    const auto& [path, status] = destination.value();
+    const auto checked = status ? path : folderOf (followLinks (path));
+    if (::faccessat (AT_FDCWD, checked.c_str(), status ? W_OK : W_OK | X_OK, AT_EACCESS) != 0)
         return cannotOpen (failureTitle, describe (errno));
     return std::nullopt;
 }

@@ -80,7 +80,7 @@ protected:
                     auto* dialog = dynamic_cast<DialogTargetMagnitude*> (&content);
                     if (dialog == nullptr)
                         return 0;
-                    dialog->sliderBoostCutLimit->setValue (3.0, juce::sendNotificationSync);
+                    dialog->sliderBoostLimit->setValue (3.0, juce::sendNotificationSync);
                     dialog->sliderFMin->setValue (300.0, juce::sendNotificationSync);
                     dialog->buttonClicked (dialog->textButtonOk.get());
                     return requestedDialogResult (content);

@@ -243,7 +243,8 @@ protected:
                 return 0;
             typeInto (*dialog->sliderFMin, 40.0);
             typeInto (*dialog->sliderFMax, 20000.0);
-            typeInto (*dialog->sliderBoostCutLimit, 12.0);
+            typeInto (*dialog->sliderBoostLimit, 12.0);
+            typeInto (*dialog->sliderCutLimit, 12.0);
             press (*dialog->textButtonOk, *dialog);
             return requestedDialogResult (content);
         };
