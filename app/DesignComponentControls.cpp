@@ -230,10 +230,11 @@ void DesignComponent::createGridChildren()
     addChild (labelLargestCoefficient, "labelLargestCoefficient");
     styleLabel (labelLargestCoefficient, {}, right);
 
-    // Beside "Minimum Phase Design"; empty unless the filter window cuts
+    // Beside Export, above the summary; empty unless the filter window cuts
     // into the filter.
     addChild (labelWindowLoss, "labelWindowLoss");
     styleLabel (labelWindowLoss, {}, right);
+    labelWindowLoss.setFont (juce::Font (12.0f));
     // The limits in force, under the target's choices.
     addChild (labelLimits, "labelLimits");
     styleLabel (labelLimits, {}, right);
@@ -308,14 +309,14 @@ void DesignComponent::resized()
     labelSampleRate.setBounds (16, 564, 90, h);
     labelFs.setBounds (112, 564, 120, h);
     labelHz.setBounds (232, 564, 150, h);
-    textButtonExport.setBounds (16, 600, w - 32, h);
+    textButtonExport.setBounds (16, 600, 150, h);
     toggleShowMagnitude.setBounds (16, 636, 150, h);
     toggleShowPhases.setBounds (16, 672, 150, h);
     toggleButtonUnwarp.setBounds (16, 708, 150, h);
     labelPeakGain.setBounds (170, 636, w - 186, h);
     labelPeakFrequency.setBounds (170, 672, w - 186, h);
     labelLargestCoefficient.setBounds (170, 708, w - 186, h);
-    labelWindowLoss.setBounds (170, 478, w - 186, h);
+    labelWindowLoss.setBounds (170, 600, w - 186, h);
 }
 
 } // namespace kelvo

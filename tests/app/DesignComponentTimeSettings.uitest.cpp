@@ -122,6 +122,11 @@ TEST_F (PanelTimeSettings, AWindowThatCutsIntoTheFilterIsNamedInTheWarningColour
     EXPECT_GT (loss, 20.0);
     EXPECT_EQ (panel.labelWindowLoss.getText(), "Window removes " + juce::String (loss, 1) + " dB");
     EXPECT_EQ (panel.labelWindowLoss.findColour (juce::Label::textColourId), juce::Colour (palette::warning));
+    // Whole, at the panel's smallest width.
+    panel.setSize (DesignComponent::minimumWidth, panel.getHeight());
+    const auto border = panel.labelWindowLoss.getBorderSize().getLeftAndRight();
+    EXPECT_LE (panel.labelWindowLoss.getFont().getStringWidthFloat (panel.labelWindowLoss.getText()),
+               (float) (panel.labelWindowLoss.getWidth() - border));
 
     // Put back over the peak: the warning goes.
     panel.sliderWindowShiftFilter.setValue (1500.0, juce::sendNotificationSync);
