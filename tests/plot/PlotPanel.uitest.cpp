@@ -1,3 +1,4 @@
+#include "PlotPanelFixture.h"
 #include "plot/FigureGridComponent.h"
 #include "plot/PlotPanel.h"
 #include "numeric/MagnitudePhase.h"
@@ -17,21 +18,7 @@ namespace kelvo
 namespace
 {
 
-// The plot panel with the program's look and feel, which gives the curves
-// their colours.
-struct Panel
-{
-    Panel()
-    {
-        lookAndFeel.applyPalette();
-        grid.setLookAndFeel (&lookAndFeel);
-    }
-
-    ~Panel() { grid.setLookAndFeel (nullptr); }
-
-    lafTornaveli lookAndFeel;
-    FigureGridComponent grid;
-};
+using Panel = test::PlotPanelFixture;
 
 // ---------------------------------------------------------------------------
 // Set-up of the six figures

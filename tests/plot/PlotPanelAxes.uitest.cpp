@@ -3,6 +3,7 @@
 // spectrum above 120 dB, an impulse response scaled down by a high reference
 // level or one that clips. Within the fixed ranges they stay fixed.
 #include "FigureImages.h"
+#include "PlotPanelFixture.h"
 #include "plot/FigureGridComponent.h"
 #include "plot/PlotPanel.h"
 #include "uikit/ColourIds.h"
@@ -19,19 +20,10 @@ namespace kelvo
 namespace
 {
 
-struct Panel
+// The plot panel at the main window's size.
+struct Panel : test::PlotPanelFixture
 {
-    Panel()
-    {
-        lookAndFeel.applyPalette();
-        grid.setLookAndFeel (&lookAndFeel);
-        grid.setSize (1006, 768);
-    }
-
-    ~Panel() { grid.setLookAndFeel (nullptr); }
-
-    lafTornaveli lookAndFeel;
-    FigureGridComponent grid;
+    Panel() { grid.setSize (1006, 768); }
 };
 
 // A design of closed-form curves: an input impulse response that decays from
