@@ -71,7 +71,9 @@ public:
     void resampleMeasurement();
     bool loadProject (const juce::File& file);
     bool saveProject (const juce::File& file);
-    void readTargetMagnitudeCsv();
+    // Reads a user-defined magnitude curve into `into` (the target magnitude
+    // dialog's copy of the target); true when one was read.
+    bool readTargetMagnitudeCsv (TargetResponse& into);
     void readTargetPhaseCsv();
     void exportCoefficients();
     void exportForSeveralSampleRates();

@@ -70,21 +70,27 @@ int runExportOptions (juce::Component& panel, const juce::String& title, ExportO
     return modal().runDialog (std::move (request));
 }
 
-// The CSV import behind a "Define" button: chooser, setup dialog, reader
-// (not after a cancel); the design is recomputed in every case.
+// The CSV import of a user-defined target curve: chooser, setup dialog,
+// reader (not after a cancel). True when a curve was read; a refused file is
+// reported and stores nothing.
 template <typename Reader>
-void importTargetCurve (DesignComponent& panel, Reader read)
+bool readTargetCurve (DesignComponent& panel, Reader read)
 {
     const auto file = modal().chooseFileToOpen ("Select CSV file...", "*.csv");
-    if (file != juce::File())
+    if (file == juce::File())
+        return false;
+
+    auto settings = ImportSettings::forCsv();
+    const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
+    if (! runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt))
+        return false;
+
+    if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
     {
-        auto settings = ImportSettings::forCsv();
-        const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
-        if (runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt))
-            if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
-                show (*failure);
+        show (*failure);
+        return false;
     }
-    panel.recompute (true);
+    return true;
 }
 } // namespace
 
@@ -152,20 +158,21 @@ bool DesignComponent::saveProject (const juce::File& file)
     return true;
 }
 
-void DesignComponent::readTargetMagnitudeCsv()
+bool DesignComponent::readTargetMagnitudeCsv (TargetResponse& into)
 {
-    importTargetCurve (*this, [this] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
+    return readTargetCurve (*this, [&into] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
     {
-        return kelvo::readTargetMagnitudeCsv (design.targetResponse, file, delimiter, settings.magnitudeUnit);
+        return kelvo::readTargetMagnitudeCsv (into, file, delimiter, settings.magnitudeUnit);
     });
 }
 
 void DesignComponent::readTargetPhaseCsv()
 {
-    importTargetCurve (*this, [this] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
+    readTargetCurve (*this, [this] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
     {
         return kelvo::readTargetPhaseCsv (design.targetResponse, file, delimiter, settings.phaseUnit);
     });
+    recompute (true);
 }
 
 void DesignComponent::exportCoefficients()
