@@ -45,7 +45,7 @@ public:
 DialogMeasurements::DialogMeasurements (RoomCorrection& roomToEdit, const juce::String& mainFileName,
                                         AddMeasurement addMeasurement)
     : room (roomToEdit),
-      mainName (mainFileName.isEmpty() ? juce::String ("(no measurement)") : fileNameOf (mainFileName)),
+      mainName (mainFileName.isEmpty() ? juce::String ("No measurement") : fileNameOf (mainFileName)),
       add (std::move (addMeasurement))
 {
     const auto addChild = [this] (juce::Component& child, const char* name)
