@@ -9,6 +9,7 @@
 #include "design/TargetShapes.h"
 #include "numeric/Matrix.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -112,6 +113,13 @@ struct DesignDocument
     // The program's version as a number: (major * 100 + minor) * 100 + patch.
     static constexpr int currentVersionNumber = (KELVO_VERSION_MAJOR * 100 + KELVO_VERSION_MINOR) * 100 + KELVO_VERSION_PATCH;
 
+    // The version of the first project files that hold several channels
+    // (1.1.0, see io/ProjectFile.h): every program before it refuses them.
+    static constexpr int channelsVersionNumber = 10100;
+
+    // The newest project file version this program opens.
+    static constexpr int newestReadableVersion = std::max (currentVersionNumber, channelsVersionNumber);
+
     static constexpr double defaultFs = 48000.0;
     static constexpr std::uint64_t defaultNfft = 4096;
 
@@ -123,7 +131,7 @@ struct DesignDocument
     Matrix timeAxis;                  // ms, 1 x nfft
     Matrix frequencyGrid;             // Hz, 1 x (nfft/2 + 1)
     std::string projectFile;
-    int versionNumber = currentVersionNumber;
+    int versionNumber = newestReadableVersion;   // the newest project file version the reader opens
 
     // What each stage of recalculate() last ran from. The derived curves are
     // written by the stages only; setDefaults forgets it.
