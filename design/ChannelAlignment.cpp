@@ -78,14 +78,15 @@ bool fitsAfterDelay (const Matrix& coefficients, std::uint64_t delay)
     if (delay >= n)
         return false;
 
-    double largest = 0.0, largestDropped = 0.0;
+    double energy = 0.0, dropped = 0.0;
     for (std::size_t i = 0; i < n; ++i)
     {
-        largest = std::max (largest, std::abs (coefficients[i]));
+        const double e = coefficients[i] * coefficients[i];
+        energy += e;
         if (i >= n - static_cast<std::size_t> (delay))
-            largestDropped = std::max (largestDropped, std::abs (coefficients[i]));
+            dropped += e;
     }
-    return largestDropped <= largest * negligibleTail;
+    return dropped <= energy * negligibleTailEnergy;
 }
 
 std::vector<ChannelDelay> alignChannels (const Project& project)

@@ -14,10 +14,11 @@
 namespace kelvo
 {
 
-// A shifted filter fits while what it pushes past the IR length is at most
-// this fraction of its largest coefficient (-144 dB: below the smallest step
-// of a 24-bit file of the normalised filter).
-inline constexpr double negligibleTail = 0x1p-24;
+// A shifted filter fits while what it pushes past the IR length holds at most
+// this fraction of its energy (-60 dB: the response changes by less than
+// 0.01 dB). A filter that fills the IR length (no filter window) fits a
+// delay only while its own tail there is that faint.
+inline constexpr double negligibleTailEnergy = 1.0e-6;
 
 struct ChannelDelay
 {
@@ -39,7 +40,7 @@ std::vector<std::uint64_t> alignmentDelays (const std::vector<std::int64_t>& arr
 // `delay` samples dropped (same length).
 Matrix delayedCoefficients (const Matrix& coefficients, std::uint64_t delay);
 
-// Whether delaying drops nothing but a negligible tail (see negligibleTail).
+// Whether delaying drops nothing but a negligible tail (negligibleTailEnergy).
 bool fitsAfterDelay (const Matrix& coefficients, std::uint64_t delay);
 
 // Each channel's arrival, delay and fit, in project order; the channels'

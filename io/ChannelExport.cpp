@@ -116,7 +116,8 @@ Project projectForRate (const Project& project, double rate)
 juce::String fileNamePart (const std::string& channelName)
 {
     juce::String part;
-    for (auto p = juce::String::fromUTF8 (channelName.c_str()).getCharPointer(); ! p.isEmpty() && part.length() < 64;)
+    const auto name = juce::String::fromUTF8 (channelName.c_str());
+    for (auto p = name.getCharPointer(); ! p.isEmpty() && part.length() < 64;)
     {
         const auto c = p.getAndAdvance();
         part += juce::String::charToString (juce::CharacterFunctions::isLetterOrDigit (c) || c == '-' || c == '_' ? c : '_');

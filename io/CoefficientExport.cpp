@@ -113,8 +113,8 @@ Result<juce::MemoryBlock> encodeFilters (const std::vector<Matrix>& filters, dou
         return encodeFilter (filters.front(), fs, options);
 
     if (! isWav (options.format))
-        return Failure { exportTitle, "A WAV file holds one channel per filter; this format holds one filter, and "
-                                      "there are " + juce::String (filters.size()) + ". Export one file per channel." };
+        return Failure { exportTitle, "This format holds one channel, and there are " + juce::String (filters.size())
+                                      + ": export them as a WAV file (a channel each), or one file per channel." };
 
     for (const auto& f : filters)
         if (auto failure = checkFinite (f))
