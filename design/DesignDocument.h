@@ -9,7 +9,6 @@
 #include "design/TargetShapes.h"
 #include "numeric/Matrix.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -115,10 +114,9 @@ struct DesignDocument
 
     // The version of the first project files that hold several channels
     // (1.1.0, see io/ProjectFile.h): every program before it refuses them.
+    // The reader opens projects of several channels up to the later of the
+    // two versions, others up to versionNumber.
     static constexpr int channelsVersionNumber = 10100;
-
-    // The newest project file version this program opens.
-    static constexpr int newestReadableVersion = std::max (currentVersionNumber, channelsVersionNumber);
 
     static constexpr double defaultFs = 48000.0;
     static constexpr std::uint64_t defaultNfft = 4096;
@@ -131,7 +129,7 @@ struct DesignDocument
     Matrix timeAxis;                  // ms, 1 x nfft
     Matrix frequencyGrid;             // Hz, 1 x (nfft/2 + 1)
     std::string projectFile;
-    int versionNumber = newestReadableVersion;   // the newest project file version the reader opens
+    int versionNumber = currentVersionNumber;
 
     // What each stage of recalculate() last ran from. The derived curves are
     // written by the stages only; setDefaults forgets it.

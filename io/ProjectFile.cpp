@@ -441,8 +441,9 @@ const JsonBounds& projectBounds()
     return bounds;
 }
 
-// The text's root object, once its bounds, its form and its version (at most
-// newestVersion) are checked.
+// The text's root object, once its bounds, its form and its version are
+// checked: at most newestVersion, or for a project of several channels at
+// most the later of it and the version that brought channels.
 Result<juce::var> parseProject (const juce::String& text, int newestVersion)
 {
     if (! isWithinJsonBounds (text, projectBounds()))
@@ -453,7 +454,9 @@ Result<juce::var> parseProject (const juce::String& text, int newestVersion)
     if (object == nullptr || root.isArray() || ! object->hasProperty ("Kelvo Version"))
         return notValid();
 
-    if (ProjectFile::versionNumber (root["Kelvo Version"].toString()) > newestVersion)
+    const bool several = object->hasProperty ("Channels");
+    if (ProjectFile::versionNumber (root["Kelvo Version"].toString())
+        > (several ? std::max (newestVersion, DesignDocument::channelsVersionNumber) : newestVersion))
         return Failure { openTitle, "This file was made with a newer version. Please update your Kelvo app." };
     return root;
 }
@@ -565,7 +568,7 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
 
 MaybeFailure ProjectFile::read (Project& project, const juce::String& text, const juce::String& path)
 {
-    const auto parsed = parseProject (text, DesignDocument::newestReadableVersion);
+    const auto parsed = parseProject (text, DesignDocument::currentVersionNumber);
     if (! parsed)
         return parsed.failure();
     const auto& root = parsed.value();
