@@ -147,8 +147,8 @@ export   Opens the project PROJECT the way the program's Open command does,
                           samples, clamped to the new IR length); every
                           other setting as saved
            --split        one file per channel of a project of several:
-                          the channel's name (letters, digits, - and _
-                          kept, anything else _) put before the extension
+                          the channel's name (ASCII letters, digits, - and
+                          _ kept, anything else _) put before the extension
                           (filter_Left.wav; with --rates
                           filter_Left_44100.wav)
            --channel NAME only the channel NAME, to OUT

@@ -120,7 +120,8 @@ juce::String fileNamePart (const std::string& channelName)
     for (auto p = name.getCharPointer(); ! p.isEmpty() && part.length() < 64;)
     {
         const auto c = p.getAndAdvance();
-        part += juce::String::charToString (juce::CharacterFunctions::isLetterOrDigit (c) || c == '-' || c == '_' ? c : '_');
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+        part += juce::String::charToString (kept ? c : '_');
     }
     return part;
 }

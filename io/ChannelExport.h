@@ -42,8 +42,9 @@ AlignedFilters alignedFilters (Project& project);
 // gives it (recalculated), the channels side by side.
 Project projectForRate (const Project& project, double rate);
 
-// A channel's name as part of a file name: letters and digits (any script),
-// '-' and '_' kept, every other character '_', at most 64 characters.
+// A channel's name as part of a file name that every file system and
+// convolver takes: ASCII letters and digits, '-' and '_' kept, every other
+// character '_', at most 64 characters.
 juce::String fileNamePart (const std::string& channelName);
 
 // The file of one channel: "filter.wav" becomes "filter_Left.wav".
