@@ -112,12 +112,6 @@ struct DesignDocument
     // The program's version as a number: (major * 100 + minor) * 100 + patch.
     static constexpr int currentVersionNumber = (KELVO_VERSION_MAJOR * 100 + KELVO_VERSION_MINOR) * 100 + KELVO_VERSION_PATCH;
 
-    // The version of the first project files that hold several channels
-    // (1.1.0, see io/ProjectFile.h): every program before it refuses them.
-    // The reader opens projects of several channels up to the later of the
-    // two versions, others up to versionNumber.
-    static constexpr int channelsVersionNumber = 10100;
-
     static constexpr double defaultFs = 48000.0;
     static constexpr std::uint64_t defaultNfft = 4096;
 

@@ -456,7 +456,7 @@ Result<juce::var> parseProject (const juce::String& text, int newestVersion)
 
     const bool several = object->hasProperty ("Channels");
     if (ProjectFile::versionNumber (root["Kelvo Version"].toString())
-        > (several ? std::max (newestVersion, DesignDocument::channelsVersionNumber) : newestVersion))
+        > (several ? std::max (newestVersion, ProjectFile::channelsVersionNumber) : newestVersion))
         return Failure { openTitle, "This file was made with a newer version. Please update your Kelvo app." };
     return root;
 }
@@ -499,7 +499,7 @@ juce::String projectText (const DesignDocument& first, const Project* project)
     JsonWriter w;
     w.beginObject();
     w.key ("Kelvo Version");
-    w.value (std::string (several && programVersion < DesignDocument::channelsVersionNumber ? ProjectFile::channelsVersion
+    w.value (std::string (several && programVersion < ProjectFile::channelsVersionNumber ? ProjectFile::channelsVersion
                                                                                           : ProjectFile::version));
     KeyWriter writer { w };
     if (project != nullptr && (several || project->channels.front().name != Project::firstChannelName))

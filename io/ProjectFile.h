@@ -32,8 +32,10 @@ struct ProjectFile
     // program's when that is later: the first that reads "Channels". Every
     // program before it (1.0.0 and older) refuses such a file as made by a
     // newer version, rather than open its first channel alone.
+    // The reader opens such projects up to the later of the two versions,
+    // a project of one channel up to the design's versionNumber.
     static constexpr const char* channelsVersion = "1.1.0";
-    static_assert (DesignDocument::channelsVersionNumber == (1 * 100 + 1) * 100 + 0);
+    static constexpr int channelsVersionNumber = (1 * 100 + 1) * 100 + 0;
 
     // A version text as a number: "." becomes a blank, the first three
     // tokens are read like atoi, (major * 100 + minor) * 100 + patch in
