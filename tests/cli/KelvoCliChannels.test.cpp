@@ -26,11 +26,13 @@ protected:
 
     juce::String path (const juce::String& name) const { return scratch.file (name).getFullPathName(); }
 
-    // Left from the example project's settings, then Right and Sub added.
+    // The example project's settings for a measurement, its channel renamed
+    // Left, then Right and Sub added.
     juce::String system()
     {
         const auto file = path ("system.firProj");
-        EXPECT_EQ (runCli ({ "import", measurement, file, "--project", example, "--channel", "Left" }).status, 0);
+        EXPECT_EQ (runCli ({ "import", measurement, file, "--project", example }).status, 0);
+        EXPECT_EQ (runCli ({ "import", file, "--project", file, "--rename-channel", "Main", "Left" }).status, 0);
         EXPECT_EQ (runCli ({ "import", measurement, file, "--project", file, "--channel", "Right" }).status, 0);
         EXPECT_EQ (runCli ({ "import", measurement, file, "--project", file, "--channel", "Sub", "--level", "70" }).status, 0);
         return file;
@@ -110,7 +112,9 @@ TEST_F (KelvoCliChannels, RefusedChannelOperationsWriteNothing)
         const auto result = runCli (c.args);
         EXPECT_EQ (result.status, c.status) << c.args.joinIntoString (" ");
         if (c.message != nullptr)
+        {
             EXPECT_EQ (result.err, c.message);
+        }
         EXPECT_EQ (scratch.fileNames(), juce::StringArray { "system.firProj" }) << c.args.joinIntoString (" ");
         EXPECT_EQ (scratch.file ("system.firProj").loadFileAsString(), before);
     }
