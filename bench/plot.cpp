@@ -196,8 +196,10 @@ BENCHMARK (sliderStepRoomCorrection)->Arg (65536)->Unit (benchmark::kMillisecond
 
 // A whole slider step (the filter window) on the second channel of a project
 // of four channels, each a design of its own: only that channel recalculates
-// and fills the plots, the other three keep what they computed. Compare with
-// sliderStep/65536/2/0, the same step in a project of one channel.
+// and fills the plots, as the design panel does with the channel it shows;
+// the other three keep what they computed. Compare with
+// sliderStep/nfft:65536/slider:2/part:0, the same step in a project of one
+// channel.
 void sliderStepFourChannels (benchmark::State& state)
 {
     Project project;
@@ -212,8 +214,7 @@ void sliderStepFourChannels (benchmark::State& state)
     {
         forth = ! forth;
         moveSlider (design, Slider::filterWindow, forth);
-        for (auto& channel : project.channels)
-            recalculate (channel.design); // the three others find nothing changed
+        recalculate (design);
         updatePlots (panel.grid, design, {}, false);
         panel.paint();
     }

@@ -8,6 +8,7 @@
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
+#include "numeric/Parallel.h"
 #include "numeric/Units.h"
 #include "userfilter/IirSection.h"
 
@@ -462,8 +463,9 @@ Result<juce::var> parseProject (const juce::String& text, int newestVersion)
 }
 
 // Reads the design of one channel (fs, NFFT and the groups of object) into
-// loaded, from its defaults; loaded is left half read on a failure.
-MaybeFailure readDesign (const juce::var& object, DesignDocument& loaded)
+// loaded, from its defaults, and brings it onto its grid unless told not to
+// (fitToGrid, for the caller to run); loaded is left half read on a failure.
+MaybeFailure readDesign (const juce::var& object, DesignDocument& loaded, bool fit = true)
 {
     if (! isComputable (object))
         return notValid();
@@ -486,7 +488,8 @@ MaybeFailure readDesign (const juce::var& object, DesignDocument& loaded)
     if (in.windowType <= 0)
         in.windowType = WindowType::none;
 
-    fitToGrid (loaded);
+    if (fit)
+        fitToGrid (loaded);
     return std::nullopt;
 }
 
@@ -630,12 +633,15 @@ MaybeFailure ProjectFile::read (Project& project, const juce::String& text, cons
         }
 
         ProjectChannel channel { name.toStdString(), DesignDocument() };
-        if (auto failure = readDesign (design, channel.design))
+        if (auto failure = readDesign (design, channel.design, false))
             return channelFailure (name, *failure);
 
         channel.design.projectFile = path.toStdString();
         loaded.channels.push_back (std::move (channel));
     }
+
+    // The channels' measurements are resampled side by side.
+    parallelFor (loaded.channels.size(), [&loaded] (std::size_t i) { fitToGrid (loaded.channels[i].design); });
 
     loaded.projectFile = path.toStdString();
     project = std::move (loaded);

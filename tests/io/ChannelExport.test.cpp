@@ -65,6 +65,12 @@ std::vector<std::vector<float>> wavChannels (const juce::MemoryBlock& bytes, dou
     return channels;
 }
 
+ChannelExportRequest request (ExportOptions options, bool split = false, std::optional<std::string> channel = {},
+                              std::vector<double> rates = {})
+{
+    return { options, split, std::move (channel), std::move (rates) };
+}
+
 // The one-channel export of the channel's own design, without any delay.
 std::vector<float> aloneExport (const DesignDocument& design, const ExportOptions& options)
 {
@@ -79,7 +85,7 @@ TEST (ChannelExport, EachWavChannelIsTheChannelsOwnExportShiftedByItsDelay)
 {
     const auto project = stereoAndSub();
     const ExportOptions options { CoefficientFormat::wavFloat32, false };
-    const auto files = encodeChannels (project, { options }, juce::File ("/tmp/system.wav"));
+    const auto files = encodeChannels (project, request (options), juce::File ("/tmp/system.wav"));
     ASSERT_TRUE (files.ok());
     ASSERT_EQ (files.value().size(), 1u);
     EXPECT_EQ (files.value().front().file, juce::File ("/tmp/system.wav"));
@@ -115,15 +121,16 @@ TEST (ChannelExport, OneGainNormalisesEveryChannelSoTheyKeepTheirBalance)
     const auto project = stereoAndSub();
     const ExportOptions plain { CoefficientFormat::wavFloat32, false };
     const ExportOptions normalised { CoefficientFormat::wavFloat32, true };
-    const auto before = wavChannels (encodeChannels (project, { plain }, juce::File ("/tmp/a.wav")).value().front().bytes);
-    const auto after = wavChannels (encodeChannels (project, { normalised }, juce::File ("/tmp/a.wav")).value().front().bytes);
+    const auto before = wavChannels (encodeChannels (project, request (plain), juce::File ("/tmp/a.wav")).value().front().bytes);
+    const auto after = wavChannels (encodeChannels (project, request (normalised), juce::File ("/tmp/a.wav")).value().front().bytes);
     ASSERT_EQ (after.size(), 3u);
 
     std::vector<double> peaksDb, gains;
     for (std::size_t c = 0; c < 3; ++c)
     {
-        const auto largest = std::max_element (before[c].begin(), before[c].end(),
-                                               [] (float a, float b) { return std::abs (a) < std::abs (b); }) - before[c].begin();
+        const auto largest = static_cast<std::size_t> (
+            std::max_element (before[c].begin(), before[c].end(), [] (float a, float b) { return std::abs (a) < std::abs (b); })
+            - before[c].begin());
         gains.push_back (static_cast<double> (after[c][largest]) / static_cast<double> (before[c][largest]));
         Matrix m (1, after[c].size());
         std::copy (after[c].begin(), after[c].end(), m.begin());
@@ -138,10 +145,10 @@ TEST (ChannelExport, OneGainNormalisesEveryChannelSoTheyKeepTheirBalance)
     EXPECT_LT (*std::min_element (peaksDb.begin(), peaksDb.end()), -2.0);
 
     // One channel alone, or split, keeps the gain of all.
-    ChannelExportRequest one { normalised, false, std::string ("Left") };
+    const auto one = request (normalised, false, std::string ("Left"));
     const auto left = wavChannels (encodeChannels (project, one, juce::File ("/tmp/l.wav")).value().front().bytes);
     EXPECT_EQ (left.front(), after[0]);
-    ChannelExportRequest split { normalised, true };
+    const auto split = request (normalised, true);
     const auto files = encodeChannels (project, split, juce::File ("/tmp/s.wav")).value();
     ASSERT_EQ (files.size(), 3u);
     for (std::size_t c = 0; c < 3; ++c)
@@ -154,8 +161,8 @@ TEST (ChannelExport, SplitFilesAndRatesAreNamedAfterChannelAndRate)
     auto project = stereoAndSub();
     project.channels[1].name = "Right \xc3\xa9 .. 2";
 
-    ChannelExportRequest request { { CoefficientFormat::text, false }, true, std::nullopt, { 44100.0, 96000.0 } };
-    ASSERT_FALSE (exportChannels (project, request, scratch.file ("fir.txt")).has_value());
+    const auto both = request ({ CoefficientFormat::text, false }, true, std::nullopt, { 44100.0, 96000.0 });
+    ASSERT_FALSE (exportChannels (project, both, scratch.file ("fir.txt")).has_value());
     EXPECT_EQ (scratch.fileNames().joinIntoString (" "),
                juce::String::fromUTF8 ("fir_Left_44100.txt fir_Left_96000.txt fir_Right______2_44100.txt "
                                        "fir_Right______2_96000.txt fir_Sub_LFE_44100.txt fir_Sub_LFE_96000.txt"));
@@ -190,10 +197,10 @@ TEST (ChannelExport, RefusalsNameTheChannelAndWriteNothing)
 
     struct Case { ChannelExportRequest request; const char* expected; };
     const Case cases[] = {
-        { { { CoefficientFormat::wavFloat32, false } }, "Channel \"Sub/LFE\": delayed by 72 samples" },
-        { { { CoefficientFormat::wavFloat32, false }, true }, "Channel \"Sub/LFE\": delayed by 72 samples" },
-        { { { CoefficientFormat::wavInt24, false }, false, std::nullopt, { 48000.0, 96000.0 } }, "At 48000 Hz: Channel \"Sub/LFE\"" },
-        { { { CoefficientFormat::text, false }, false, std::string ("Nope") }, "The project has no channel \"Nope\"." },
+        { request ({ CoefficientFormat::wavFloat32, false }), "Channel \"Sub/LFE\": delayed by 72 samples" },
+        { request ({ CoefficientFormat::wavFloat32, false }, true), "Channel \"Sub/LFE\": delayed by 72 samples" },
+        { request ({ CoefficientFormat::wavInt24, false }, false, std::nullopt, { 48000.0, 96000.0 }), "At 48000 Hz: Channel \"Sub/LFE\"" },
+        { request ({ CoefficientFormat::text, false }, false, std::string ("Nope")), "The project has no channel \"Nope\"." },
     };
     for (const auto& c : cases)
     {
@@ -205,19 +212,19 @@ TEST (ChannelExport, RefusalsNameTheChannelAndWriteNothing)
     }
 
     // The channels that fit are exported alone; without alignment all fit.
-    EXPECT_FALSE (exportChannels (project, { { CoefficientFormat::wavFloat32, false }, false, std::string ("Left") }, file));
+    EXPECT_FALSE (exportChannels (project, request ({ CoefficientFormat::wavFloat32, false }, false, std::string ("Left")), file));
     project.alignChannels = false;
-    EXPECT_FALSE (exportChannels (project, { { CoefficientFormat::wavFloat32, false } }, scratch.file ("all.wav")));
+    EXPECT_FALSE (exportChannels (project, request ({ CoefficientFormat::wavFloat32, false }), scratch.file ("all.wav")));
 
     // Several channels in one file of a format that holds one; two names
     // that become one file name.
-    const auto text = exportChannels (project, { { CoefficientFormat::text, false } }, scratch.file ("fir.txt"));
+    const auto text = exportChannels (project, request ({ CoefficientFormat::text, false }), scratch.file ("fir.txt"));
     ASSERT_TRUE (text.has_value());
     EXPECT_EQ (text->text, "This format holds one channel, and there are 3: export them as a WAV file (a channel each), "
                            "or one file per channel.");
     project.channels[1].name = "Left?";
     project.channels[0].name = "Left!";
-    const auto same = exportChannels (project, { { CoefficientFormat::wavFloat32, false }, true }, scratch.file ("s.wav"));
+    const auto same = exportChannels (project, request ({ CoefficientFormat::wavFloat32, false }, true), scratch.file ("s.wav"));
     ASSERT_TRUE (same.has_value());
     EXPECT_TRUE (same->text.contains ("would be written to one file name (Left_)")) << same->text;
     EXPECT_EQ (scratch.fileNames(), (juce::StringArray { "all.wav", "fir.wav" }));
@@ -234,14 +241,14 @@ TEST (ChannelExport, AOneChannelProjectExportsAsItsDesign)
         for (const bool normalise : { false, true })
         {
             const ExportOptions options { format, normalise };
-            const auto files = encodeChannels (project, { options }, scratch.file ("x"));
+            const auto files = encodeChannels (project, request (options), scratch.file ("x"));
             ASSERT_TRUE (files.ok());
             const auto alone = encodeFilter (design.filterResponse.coefficients, design.fs, options);
             EXPECT_EQ (files.value().front().bytes, alone.value());
         }
 
     const std::vector<double> rates { 44100.0, 96000.0 };
-    ASSERT_FALSE (exportChannels (project, { { CoefficientFormat::wavFloat32, true }, false, std::nullopt, rates },
+    ASSERT_FALSE (exportChannels (project, request ({ CoefficientFormat::wavFloat32, true }, false, std::nullopt, rates),
                                   scratch.file ("p.wav")));
     ASSERT_FALSE (exportForRates (design, rates, { CoefficientFormat::wavFloat32, true }, scratch.file ("d.wav")));
     for (const char* rate : { "44100", "96000" })
