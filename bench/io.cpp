@@ -1,6 +1,7 @@
 // File operations at the largest IR length: a 20000-line measurement read,
 // parsed and resampled onto the grid; the project and coefficient writers.
 #include "design/Recalculate.h"
+#include "io/ChannelExport.h"
 #include "io/CoefficientFile.h"
 #include "io/MeasurementImport.h"
 #include "io/ProjectFile.h"
@@ -128,5 +129,44 @@ void BM_ExportCoefficientsAt65536 (benchmark::State& state)
         benchmark::DoNotOptimize (kelvo::writeCoefficientFile (design.filterResponse.coefficients, file));
 }
 BENCHMARK (BM_ExportCoefficientsAt65536)->Unit (benchmark::kMillisecond);
+
+// kelvo-cli export of a project of one or four channels at 65536 taps, each
+// channel its own measurement with a flat target: the project read (each
+// channel resampled), every channel designed (side by side), aligned and
+// written as one 32-bit float WAV file. Compare channels:4 with channels:1 of
+// the same run.
+void exportChannels65536 (benchmark::State& state)
+{
+    Scratch scratch;
+    const auto measurement = scratch.folder.getChildFile ("measurement.txt");
+    const auto text = measurementText (20000);
+    measurement.replaceWithData (text.data(), text.size());
+
+    kelvo::Project project;
+    project.channels.clear();
+    for (int i = 0; i < state.range (0); ++i)
+    {
+        auto design = designAt (65536);
+        auto settings = kelvo::ImportSettings::forMeasurement();
+        settings.targetLevel = 80.0 + i;
+        kelvo::importMeasurementFile (design, measurement.getFullPathName(), settings);
+        design.targetResponse.targetMagnitude = kelvo::TargetMagnitude::flat;
+        design.targetResponse.targetPhase = kelvo::TargetPhase::minimum;
+        design.filterResponse.windowType = kelvo::WindowType::hann;
+        design.filterResponse.windowLength = 32768;
+        design.filterResponse.windowShift = 16384;
+        project.channels.push_back ({ "channel" + std::to_string (i), std::move (design) });
+    }
+    const auto projectText = kelvo::ProjectFile::toText (project);
+    const auto file = scratch.folder.getChildFile ("filter.wav");
+
+    for (auto _ : state)
+    {
+        kelvo::Project loaded;
+        kelvo::ProjectFile::read (loaded, projectText, "/bench.firProj");
+        benchmark::DoNotOptimize (kelvo::exportChannels (loaded, { { kelvo::CoefficientFormat::wavFloat32, false } }, file));
+    }
+}
+BENCHMARK (exportChannels65536)->ArgName ("channels")->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,6 +1,7 @@
 // Drawing: refilling the six plots from a design with a real measurement and
 // both gating and filter windows on, painting them, and a whole slider step
 // (recalculation, plot update, paint).
+#include "design/ChannelAlignment.h"
 #include "design/Recalculate.h"
 #include "io/AdditionalMeasurementImport.h"
 #include "io/ImportSettings.h"
@@ -192,6 +193,48 @@ void sliderStepRoomCorrection (benchmark::State& state)
     }
 }
 BENCHMARK (sliderStepRoomCorrection)->Arg (65536)->Unit (benchmark::kMillisecond);
+
+// A whole slider step (the filter window) on the second channel of a project
+// of four channels, each a design of its own: only that channel recalculates
+// and fills the plots, as the design panel does with the channel it shows;
+// the other three keep what they computed. Compare with
+// sliderStep/nfft:65536/slider:2/part:0, the same step in a project of one
+// channel.
+void sliderStepFourChannels (benchmark::State& state)
+{
+    Project project;
+    project.channels.clear();
+    for (const char* name : { "Left", "Right", "Sub", "Centre" })
+        project.channels.push_back ({ name, designAt (static_cast<std::uint64_t> (state.range (0))) });
+    auto& design = project.channels[1].design;
+    Panel panel;
+    bool forth = true;
+
+    for (auto _ : state)
+    {
+        forth = ! forth;
+        moveSlider (design, Slider::filterWindow, forth);
+        recalculate (design);
+        updatePlots (panel.grid, design, {}, false);
+        panel.paint();
+    }
+}
+BENCHMARK (sliderStepFourChannels)->Arg (65536)->Unit (benchmark::kMillisecond);
+
+// The alignment delays of four recalculated channels at 65536 (each channel's
+// measurement convolved with its filter, side by side), what showing them
+// after a step would add.
+void alignFourChannels (benchmark::State& state)
+{
+    Project project;
+    project.channels.clear();
+    for (const char* name : { "Left", "Right", "Sub", "Centre" })
+        project.channels.push_back ({ name, designAt (static_cast<std::uint64_t> (state.range (0))) });
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (alignChannels (project).data());
+}
+BENCHMARK (alignFourChannels)->Arg (65536)->Unit (benchmark::kMillisecond);
 
 void paintEachFigure (benchmark::State& state)
 {

@@ -1,8 +1,7 @@
 #include "cli/ExportCommand.h"
 
 #include "cli/CommandLine.h"
-#include "design/Recalculate.h"
-#include "io/CoefficientExport.h"
+#include "io/ChannelExport.h"
 #include "io/FileAccess.h"
 #include "io/ProjectFile.h"
 #include "io/SafeFileWrite.h"
@@ -24,6 +23,8 @@ struct ExportRequest
     std::optional<CoefficientFormat> format;   // absent: the destination's extension decides
     bool normalise = false;
     std::vector<double> rates;                 // empty: the project's own rate only
+    bool split = false;                        // one file per channel
+    std::optional<std::string> channel;        // only this channel
 };
 
 // Reads the arguments into request; a usage problem when they are wrong.
@@ -49,6 +50,16 @@ std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest&
                 return juce::String ("--rates takes whole numbers of Hz separated by commas, e.g. 44100,48000");
             request.rates = *rates;
         }
+        else if (arg == "--split")
+        {
+            request.split = true;
+        }
+        else if (arg == "--channel")
+        {
+            if (! hasValue)
+                return juce::String ("--channel needs a channel's name");
+            request.channel = args[++i].toStdString();
+        }
         else if (arg == "--normalise")
         {
             request.normalise = true;
@@ -70,6 +81,10 @@ std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest&
     request.destination = positional[1];
     if (request.destination == "-" && ! request.rates.empty())
         return juce::String ("--rates writes files: OUT must be a file name");
+    if (request.destination == "-" && request.split)
+        return juce::String ("--split writes files: OUT must be a file name");
+    if (request.split && request.channel)
+        return juce::String ("--split writes every channel, --channel one: give one of them");
     return std::nullopt;
 }
 
@@ -88,26 +103,26 @@ int runExportCommand (const juce::StringArray& args)
     if (auto problem = parse (args, request))
         return cli::usage (*problem);
 
-    DesignDocument design;
-    if (auto failure = ProjectFile::load (design, fileFromPath (request.project)))
+    Project project;
+    if (auto failure = ProjectFile::load (project, fileFromPath (request.project)))
         return cli::report (*failure);
 
-    const ExportOptions options { request.format.value_or (formatForFile (fileFromPath (request.destination))),
-                                  request.normalise };
+    const auto destination = fileFromPath (request.destination);
+    ChannelExportRequest channels { { request.format.value_or (formatForFile (destination)), request.normalise },
+                                    request.split, request.channel, request.rates };
 
-    if (! request.rates.empty())
+    if (request.destination != "-")
     {
-        if (auto failure = exportForRates (design, request.rates, options, fileFromPath (request.destination)))
+        if (auto failure = exportChannels (project, channels, destination))
             return cli::report (*failure);
         return 0;
     }
 
-    recalculate (design);
-
-    auto bytes = encodeFilter (design.filterResponse.coefficients, design.fs, options);
-    if (! bytes)
-        return cli::report (bytes.failure());
-    if (auto failure = writeToDestination (request.destination, bytes.value()))
+    // Standard output takes one file: one channel's, or the WAV of them all.
+    auto files = encodeChannels (project, channels, destination);
+    if (! files)
+        return cli::report (files.failure());
+    if (auto failure = writeToDestination (request.destination, files.value().front().bytes))
         return cli::report (*failure);
     return 0;
 }

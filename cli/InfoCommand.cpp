@@ -4,6 +4,7 @@
 #include "design/CorrectionLimits.h"
 #include "design/FilterSummary.h"
 #include "design/Recalculate.h"
+#include "io/ChannelExport.h"
 #include "io/FileAccess.h"
 #include "io/ProjectFile.h"
 
@@ -21,9 +22,8 @@ juce::var number (double v)
     return std::isfinite (v) ? juce::var (v) : juce::var();
 }
 
-juce::String asJson (const FilterSummary& s, const CorrectionExtremes& e)
+juce::var summaryObject (const FilterSummary& s, const CorrectionExtremes& e, juce::DynamicObject* object = new juce::DynamicObject())
 {
-    auto* object = new juce::DynamicObject();
     const juce::var root (object);
     object->setProperty ("sampleRate", number (s.sampleRate));
     object->setProperty ("taps", static_cast<juce::int64> (s.taps));
@@ -39,7 +39,12 @@ juce::String asJson (const FilterSummary& s, const CorrectionExtremes& e)
     object->setProperty ("largestBoostHz", number (e.largestBoostHz));
     object->setProperty ("largestCutDb", number (e.largestCutDb));
     object->setProperty ("largestCutHz", number (e.largestCutHz));
-    return juce::JSON::toString (root, true) + "\n";
+    return root;
+}
+
+juce::String asJson (const FilterSummary& s, const CorrectionExtremes& e)
+{
+    return juce::JSON::toString (summaryObject (s, e), true) + "\n";
 }
 
 juce::String decibels (double db)
@@ -66,6 +71,52 @@ juce::String asText (const FilterSummary& s, const CorrectionExtremes& e)
     return text;
 }
 
+// A project of several channels: each channel's name, alignment delay and
+// summary.
+juce::String channelsInfo (Project& project, bool json)
+{
+    const auto aligned = alignedFilters (project);
+
+    juce::String text;
+    juce::Array<juce::var> channels;
+    for (std::size_t i = 0; i < project.channels.size(); ++i)
+    {
+        const auto& channel = project.channels[i];
+        const auto& design = channel.design;
+        const auto summary = summariseDesign (design);
+        const auto extremes = correctionExtremes (design.filterResponse.correction, design.frequencyGrid);
+        const auto delay = static_cast<juce::int64> (aligned.delays[i].delay);
+        const auto name = juce::String::fromUTF8 (channel.name.c_str());
+
+        if (json)
+        {
+            auto* object = new juce::DynamicObject();
+            object->setProperty ("name", name);
+            object->setProperty ("alignmentDelay", delay);
+            object->setProperty ("alignmentDelayMs", number (static_cast<double> (delay) * 1000.0 / design.fs));
+            object->setProperty ("fits", aligned.delays[i].fits);
+            channels.add (summaryObject (summary, extremes, object));
+            continue;
+        }
+
+        text << (i > 0 ? "\n" : "")
+             << "Channel:             " << name << "\n"
+             << "Alignment delay:     " << juce::String (delay) << " samples, "
+             << juce::String (static_cast<double> (delay) * 1000.0 / design.fs, 2) << " ms"
+             << (aligned.delays[i].fits ? "" : " (the delayed filter does not fit: export refuses it)") << "\n"
+             << asText (summary, extremes);
+    }
+
+    if (! json)
+        return text;
+
+    auto* object = new juce::DynamicObject();
+    const juce::var root (object);
+    object->setProperty ("alignChannels", project.alignChannels);
+    object->setProperty ("channels", channels);
+    return juce::JSON::toString (root, true) + "\n";
+}
+
 const char* const infoHelpText =
     R"(Usage:
   kelvo-cli info PROJECT [--json]
@@ -87,6 +138,15 @@ limits and the soft edges, before the user filter and the filter window.
            minimumPhase, windowLossDb, largestBoostDb, largestBoostHz,
            largestCutDb and largestCutHz; a value that is not a finite
            number is null
+
+A project of several channels prints, for each channel in project order,
+its name, its alignment delay (the samples its filter is delayed by so that
+the corrected channels' main peaks arrive together; 0 with the alignment
+off) and its summary as above (of the filter before the delay). With --json
+it prints one object: alignChannels (true or false) and channels, an array
+of objects each holding name, alignmentDelay (samples), alignmentDelayMs,
+fits (false when the delayed filter no longer fits in the IR length, which
+export refuses) and the keys above.
 
 A project that is refused prints the message as "TITLE: TEXT" on standard
 error and exits with 1. Wrong arguments exit with 2.
@@ -116,10 +176,17 @@ int runInfoCommand (const juce::StringArray& args)
     if (positional.size() != 1)
         return cli::usage ("info needs PROJECT", "kelvo-cli info --help");
 
-    DesignDocument design;
-    if (auto failure = ProjectFile::load (design, fileFromPath (positional[0])))
+    Project project;
+    if (auto failure = ProjectFile::load (project, fileFromPath (positional[0])))
         return cli::report (*failure);
 
+    if (project.isMultiChannel())
+    {
+        std::cout << channelsInfo (project, json);
+        return 0;
+    }
+
+    auto& design = project.channels.front().design;
     recalculate (design);
 
     const auto summary = summariseDesign (design);

@@ -16,6 +16,7 @@
 #include "io/ImportSettings.h"
 #include "io/LineGrammar.h"
 #include "io/MeasurementImport.h"
+#include "design/Channels.h"
 #include "io/ProjectFile.h"
 #include "numeric/BufferMemory.h"
 
@@ -39,7 +40,11 @@ const char* const helpText =
     R"(Usage:
   kelvo-cli import MEASUREMENT OUT_PROJECT [options]
   kelvo-cli import MEASUREMENT --add-to PROJECT [OUT_PROJECT] [options]
+  kelvo-cli import MEASUREMENT OUT_PROJECT --channel NAME [--project P]
+                   [--rename-channel OLD NEW] [options]
+  kelvo-cli import OUT_PROJECT --project P --rename-channel OLD NEW
   kelvo-cli export PROJECT OUT [--format F] [--normalise] [--rates LIST]
+                   [--split | --channel NAME]
   kelvo-cli info PROJECT [--json]
   kelvo-cli target PROJECT [--target-magnitude M] [--target-phase P]
                    [--tilt DB[@PIVOT_HZ]] [--bass DB@HZ]
@@ -101,6 +106,22 @@ import   Reads a measurement file the way the program's Load button does,
                                   and "fdwCyclesHigh" (the frequency-
                                   dependent window, 0 off) prepare the
                                   measurement (see the manual)
+           --channel NAME         import into the channel NAME of the
+                                  project: a channel the project lacks is
+                                  added after the others, one it has is
+                                  replaced; either way it takes the
+                                  settings of the project's first channel
+                                  (target, user filter, windows, room
+                                  settings; not its measurements). Without
+                                  --project the new project's one channel
+                                  is called NAME. A project of several
+                                  channels is saved with the version 1.1.0,
+                                  so that older programs refuse it
+           --rename-channel OLD NEW
+                                  rename the channel OLD to NEW (after the
+                                  import, if any). A project's first
+                                  channel is called Main until renamed.
+                                  Names must be non-empty and differ
 
 export   Opens the project PROJECT the way the program's Open command does,
          designs its filter and writes the coefficients to OUT the way the
@@ -125,13 +146,31 @@ export   Opens the project PROJECT the way the program's Open command does,
                           time (scaled by rate / fs, rounded to whole
                           samples, clamped to the new IR length); every
                           other setting as saved
+           --split        one file per channel of a project of several:
+                          the channel's name (ASCII letters, digits, - and
+                          _ kept, anything else _) put before the extension
+                          (filter_Left.wav; with --rates
+                          filter_Left_44100.wav)
+           --channel NAME only the channel NAME, to OUT
+
+         A project of several channels is written as one WAV file with one
+         channel per project channel, in project order, unless --split or
+         --channel is given; the other formats hold one channel, so they
+         need one of them. Each channel's filter is delayed by its
+         alignment delay (see info), unless the project's "alignChannels"
+         is false; a channel whose delayed filter would no longer fit in
+         the IR length is refused, naming it, rather than cut. --normalise
+         scales every channel by one gain (the largest peak gain of any
+         channel to 0 dB), also with --split or --channel, so the channels
+         keep their balance.
 
 info     Prints the summary of a project's filter: sample rate, taps, peak
          gain and its frequency, gain at 0 Hz, largest coefficient and its
          position (the filter's delay), minimum phase, the energy the
          filter window removes, the largest boost and the largest cut of
-         the correction; --json prints one JSON object. See
-         kelvo-cli info --help.
+         the correction; --json prints one JSON object. A project of
+         several channels prints each channel's name, alignment delay and
+         summary. See kelvo-cli info --help.
 
 target   Sets the target of the project PROJECT in place (the file is
          replaced only once the new one is written). Settings not named stay
@@ -255,6 +294,78 @@ int addMeasurementTo (const juce::String& project, const juce::StringArray& posi
     return 0;
 }
 
+// import with --channel or --rename-channel: the project P (or a new one)
+// as a project of channels, the measurement imported into the channel NAME
+// (added with the first channel's settings, or replaced, keeping the first
+// channel's settings too), the rename applied, saved as OUT_PROJECT.
+int importChannel (const juce::String& projectPath, const juce::StringArray& positional, kelvo::ImportSettings settings,
+                   std::optional<double> level, const std::optional<juce::String>& channel,
+                   const std::optional<std::pair<juce::String, juce::String>>& rename)
+{
+    if (positional.size() != (channel ? 2 : 1))
+        return usage (channel ? "import --channel needs MEASUREMENT and OUT_PROJECT"
+                              : "import --rename-channel without --channel needs OUT_PROJECT only");
+
+    kelvo::Project project;
+    if (projectPath.isNotEmpty())
+        if (auto failure = kelvo::ProjectFile::load (project, kelvo::fileFromPath (projectPath)))
+            return report (*failure);
+    const bool newProject = projectPath.isEmpty();
+
+    juce::String summary;
+    if (channel)
+    {
+        const auto name = channel->toStdString();
+        auto index = project.indexOf (name);
+
+        // A new project's only channel takes the name.
+        if (newProject)
+        {
+            project.channels.front().name = name;
+            index = 0;
+        }
+        if (index >= project.channels.size())
+        {
+            if (const auto problem = kelvo::channelNameProblem (project, name, index); ! problem.empty())
+                return report ({ "Importing Channel", juce::String::fromUTF8 (problem.c_str()) });
+            if (project.channels.size() >= kelvo::Project::maximumChannels)
+                return report ({ "Importing Channel", "A project holds at most " + juce::String (kelvo::Project::maximumChannels)
+                                                          + " channels." });
+            project.channels.push_back ({ name, {} });
+        }
+
+        // Added or replaced, the channel starts from the first channel's
+        // settings; the first channel itself keeps its own.
+        auto& design = project.channels[index].design;
+        design = kelvo::settingsCopy (project.channels.front().design);
+
+        const auto measurement = positional[0].isEmpty() ? juce::String() : kelvo::fileFromPath (positional[0]).getFullPathName();
+        const auto source = kelvo::readMeasurementSource (measurement);
+        if (! source)
+            return report (source.failure());
+
+        settings.targetLevel = level.value_or (kelvo::importDefaults (source.value()).targetLevel);
+        if (auto failure = kelvo::importMeasurement (design, measurement, source.value(), settings, &summary))
+            return report (*failure);
+    }
+
+    if (rename)
+    {
+        const auto index = project.indexOf (rename->first.toStdString());
+        if (index >= project.channels.size())
+            return report ({ "Importing Channel", "The project has no channel \"" + rename->first + "\"." });
+        if (const auto problem = kelvo::channelNameProblem (project, rename->second.toStdString(), index); ! problem.empty())
+            return report ({ "Importing Channel", juce::String::fromUTF8 (problem.c_str()) });
+        project.channels[index].name = rename->second.toStdString();
+    }
+
+    if (auto failure = kelvo::ProjectFile::save (project, kelvo::fileFromPath (positional[positional.size() - 1])))
+        return report (*failure);
+    if (summary.isNotEmpty())
+        std::cout << summary << "\n";
+    return 0;
+}
+
 int runImport (const juce::StringArray& args)
 {
     juce::StringArray positional;
@@ -262,6 +373,8 @@ int runImport (const juce::StringArray& args)
     auto settings = kelvo::ImportSettings::forMeasurement();
     settings.columnChoiceHint = "with --columns F,M[,P]";
     std::optional<double> level;
+    std::optional<juce::String> channel;
+    std::optional<std::pair<juce::String, juce::String>> rename;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -314,6 +427,20 @@ int runImport (const juce::StringArray& args)
                 return usage ("--level takes a number from 0 to 200");
             level = dB;
         }
+        else if (arg == "--channel")
+        {
+            juce::String name;
+            if (! value (name))
+                return usage ("--channel needs a channel's name");
+            channel = name;
+        }
+        else if (arg == "--rename-channel")
+        {
+            juce::String from, to;
+            if (! value (from) || ! value (to))
+                return usage ("--rename-channel needs OLD and NEW");
+            rename = std::make_pair (from, to);
+        }
         else if (arg == "--minimum-phase")
         {
             settings.importAsMinimumPhase = true;
@@ -329,7 +456,14 @@ int runImport (const juce::StringArray& args)
     }
 
     if (addTo.isNotEmpty())
+    {
+        if (channel || rename)
+            return usage ("--add-to takes neither --channel nor --rename-channel");
         return addMeasurementTo (addTo, positional, settings, project.isNotEmpty() || level.has_value());
+    }
+
+    if (channel || rename)
+        return importChannel (project, positional, settings, level, channel, rename);
 
     if (positional.size() != 2)
         return usage ("import needs MEASUREMENT and OUT_PROJECT");

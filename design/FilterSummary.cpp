@@ -118,4 +118,25 @@ Matrix normalisedToPeakGain (const Matrix& coefficients)
     return coefficients / peak.magnitude;
 }
 
+std::vector<Matrix> normalisedTogether (const std::vector<Matrix>& filters)
+{
+    double largest = 0.0;
+    for (const auto& coefficients : filters)
+    {
+        const auto taps = tapsOf (coefficients);
+        const auto peak = responsePeak (paddedSpectrum (coefficients, taps), summaryGridSize (taps));
+        if (std::isfinite (peak.magnitude))
+            largest = std::max (largest, peak.magnitude);
+    }
+
+    if (largest <= 0.0)
+        return filters;
+
+    std::vector<Matrix> scaled;
+    scaled.reserve (filters.size());
+    for (const auto& coefficients : filters)
+        scaled.push_back (coefficients / largest);
+    return scaled;
+}
+
 } // namespace kelvo

@@ -8,6 +8,7 @@
 #include "numeric/Matrix.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace kelvo
 {
@@ -56,5 +57,11 @@ FilterSummary summariseDesign (const DesignDocument& design);
 // 0 dB. A filter without gain (all zeros) or with values that are not finite
 // is returned unchanged.
 Matrix normalisedToPeakGain (const Matrix& coefficients);
+
+// Filters played together scaled by one gain, so they keep their balance:
+// the largest peak gain of any of them to 0 dB. One filter comes back as
+// normalisedToPeakGain gives it; filters without gain or with values that
+// are not finite do not count.
+std::vector<Matrix> normalisedTogether (const std::vector<Matrix>& filters);
 
 } // namespace kelvo

@@ -107,6 +107,28 @@ Result<juce::MemoryBlock> encodeFilter (const Matrix& coefficients, double fs, c
     return encode (coefficients, fs, options.format);
 }
 
+Result<juce::MemoryBlock> encodeFilters (const std::vector<Matrix>& filters, double fs, const ExportOptions& options)
+{
+    if (filters.size() == 1)
+        return encodeFilter (filters.front(), fs, options);
+
+    if (! isWav (options.format))
+        return Failure { exportTitle, "This format holds one channel, and there are " + juce::String (filters.size())
+                                      + ": export them as a WAV file (a channel each), or one file per channel." };
+
+    for (const auto& f : filters)
+        if (auto failure = checkFinite (f))
+            return *failure;
+
+    const auto scaled = options.normalise ? normalisedTogether (filters) : filters;
+    const int bits = wavBitDepth (options.format);
+    for (const auto& f : scaled)
+        if (auto failure = bits == 32 ? checkFloatRange (f, "WAV file") : checkFullScale (f, bits))
+            return *failure;
+
+    return wavCoefficientBytes (scaled, fs, bits);
+}
+
 MaybeFailure exportFilter (const Matrix& coefficients, double fs, const ExportOptions& options, const juce::File& file)
 {
     auto bytes = encodeFilter (coefficients, fs, options);

@@ -10,6 +10,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 namespace kelvo
 {
 
@@ -20,6 +22,13 @@ namespace kelvo
 // (checked on the file's filter, after normalisation when asked). Failures
 // carry the title "Exporting File".
 Result<juce::MemoryBlock> encodeFilter (const Matrix& coefficients, double fs, const ExportOptions& options);
+
+// The bytes of filters played together, in one file: one WAV channel per
+// filter (all of one length), normalised together (normalisedTogether) when
+// asked; the checks of encodeFilter apply to every channel. One filter is
+// encoded exactly as encodeFilter encodes it; several in a format other than
+// WAV are refused.
+Result<juce::MemoryBlock> encodeFilters (const std::vector<Matrix>& filters, double fs, const ExportOptions& options);
 
 // Encodes the filter and replaces the file's content with it; on a failure
 // the file is left as it was.

@@ -73,6 +73,31 @@ public:
         first = false;
     }
 
+    // An array of objects: each element starts with element(), then its
+    // beginObject() .. endObject().
+    void beginArray()
+    {
+        text += "[";
+        ++depth;
+        first = true;
+    }
+
+    void endArray()
+    {
+        --depth;
+        newLine();
+        text += "]";
+        first = false;
+    }
+
+    void element()
+    {
+        if (! first)
+            text += ",";
+        newLine();
+        first = false;
+    }
+
     void key (const char* name)
     {
         if (! first)

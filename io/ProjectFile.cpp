@@ -8,6 +8,7 @@
 #include "io/ResampleMeasurement.h"
 #include "io/SafeFileWrite.h"
 #include "numeric/Operations.h"
+#include "numeric/Parallel.h"
 #include "numeric/Units.h"
 #include "userfilter/IirSection.h"
 
@@ -226,11 +227,21 @@ MaybeFailure checkSections (const FilterResponse& f, double fs)
 //   room     the room settings' keys (io/RoomCorrectionKeys.h)
 // and group, which runs the keys of a nested object.
 template <typename Design, typename Visitor>
+void visitChannelGroups (Design& design, Visitor& v);
+
+template <typename Design, typename Visitor>
 void visitProjectKeys (Design& design, Visitor& v)
 {
     v.number ("fs", design.fs);
     v.length ("NFFT", design.nfft);
+    visitChannelGroups (design, v);
+}
 
+// The groups of one channel: the top level holds the first channel's, each
+// entry of "Channels" another's.
+template <typename Design, typename Visitor>
+void visitChannelGroups (Design& design, Visitor& v)
+{
     v.group ("Input Data", [&] {
         auto& in = design.inputData;
         v.number ("refLevel", in.refLevel);
@@ -423,49 +434,45 @@ int atoiOf (const juce::String& token)
 
     return static_cast<int> (negative ? 0u - v : v);
 }
-} // namespace
 
-//==============================================================================
-int ProjectFile::versionNumber (const juce::String& versionText)
+const JsonBounds& projectBounds()
 {
-    const auto tokens = juce::StringArray::fromTokens (versionText.replaceCharacter ('.', ' '), true);
-    const auto part = [&tokens] (int i) { return static_cast<std::uint32_t> (atoiOf (tokens[i])); };
-    return static_cast<int> ((part (0) * 100u + part (1)) * 100u + part (2));
+    static const JsonBounds bounds { ProjectFile::maximumNesting, ProjectFile::maximumKeys, ProjectFile::maximumListLength,
+                                     ProjectFile::maximumValues, ProjectFile::maximumTextLength };
+    return bounds;
 }
 
-juce::String ProjectFile::toText (const DesignDocument& design)
+// The text's root object, once its bounds, its form and its version are
+// checked: at most newestVersion, or for a project of several channels at
+// most the later of it and the version that brought channels.
+Result<juce::var> parseProject (const juce::String& text, int newestVersion)
 {
-    JsonWriter w;
-    w.beginObject();
-    w.key ("Kelvo Version"); w.value (std::string (version));
-    KeyWriter writer { w };
-    visitProjectKeys (design, writer);
-    w.endObject();
-    w.text += "\n";
-    return juce::String::fromUTF8 (w.text.data(), static_cast<int> (w.text.size()));
-}
-
-MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text, const juce::String& path)
-{
-    const JsonBounds bounds { maximumNesting, maximumKeys, maximumListLength, maximumValues, maximumTextLength };
-    if (! isWithinJsonBounds (text, bounds))
+    if (! isWithinJsonBounds (text, projectBounds()))
         return notValid();
 
-    const auto root = juce::JSON::parse (text);
+    auto root = juce::JSON::parse (text);
     auto* object = root.getDynamicObject();
     if (object == nullptr || root.isArray() || ! object->hasProperty ("Kelvo Version"))
         return notValid();
 
-    if (versionNumber (root["Kelvo Version"].toString()) > design.versionNumber)
+    const bool several = object->hasProperty ("Channels");
+    if (ProjectFile::versionNumber (root["Kelvo Version"].toString())
+        > (several ? std::max (newestVersion, ProjectFile::channelsVersionNumber) : newestVersion))
         return Failure { openTitle, "This file was made with a newer version. Please update your Kelvo app." };
+    return root;
+}
 
-    if (! isComputable (root))
+// Reads the design of one channel (fs, NFFT and the groups of object) into
+// loaded, from its defaults, and brings it onto its grid unless told not to
+// (fitToGrid, for the caller to run); loaded is left half read on a failure.
+MaybeFailure readDesign (const juce::var& object, DesignDocument& loaded, bool fit = true)
+{
+    if (! isComputable (object))
         return notValid();
 
-    DesignDocument loaded = design;
     loaded.setDefaults();
 
-    KeyReader reader { &root };
+    KeyReader reader { &object, std::nullopt };
     visitProjectKeys (loaded, reader);
     if (reader.failure)
         return reader.failure;
@@ -481,10 +488,163 @@ MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text
     if (in.windowType <= 0)
         in.windowType = WindowType::none;
 
-    fitToGrid (loaded);
+    if (fit)
+        fitToGrid (loaded);
+    return std::nullopt;
+}
+
+// The text of a design, or of a project whose first channel it is.
+juce::String projectText (const DesignDocument& first, const Project* project)
+{
+    const bool several = project != nullptr && project->isMultiChannel();
+    const int programVersion = ProjectFile::versionNumber (ProjectFile::version);
+
+    JsonWriter w;
+    w.beginObject();
+    w.key ("Kelvo Version");
+    w.value (std::string (several && programVersion < ProjectFile::channelsVersionNumber ? ProjectFile::channelsVersion
+                                                                                          : ProjectFile::version));
+    KeyWriter writer { w };
+    if (project != nullptr && (several || project->channels.front().name != Project::firstChannelName))
+        writer.text ("channelName", project->channels.front().name);
+
+    visitProjectKeys (first, writer);
+
+    if (several)
+    {
+        writer.flag ("alignChannels", project->alignChannels);
+        w.key ("Channels");
+        w.beginArray();
+        for (std::size_t i = 1; i < project->channels.size(); ++i)
+        {
+            w.element();
+            w.beginObject();
+            writer.text ("name", project->channels[i].name);
+            visitChannelGroups (project->channels[i].design, writer);
+            w.endObject();
+        }
+        w.endArray();
+    }
+
+    w.endObject();
+    w.text += "\n";
+    return juce::String::fromUTF8 (w.text.data(), static_cast<int> (w.text.size()));
+}
+} // namespace
+
+//==============================================================================
+int ProjectFile::versionNumber (const juce::String& versionText)
+{
+    const auto tokens = juce::StringArray::fromTokens (versionText.replaceCharacter ('.', ' '), true);
+    const auto part = [&tokens] (int i) { return static_cast<std::uint32_t> (atoiOf (tokens[i])); };
+    return static_cast<int> ((part (0) * 100u + part (1)) * 100u + part (2));
+}
+
+juce::String ProjectFile::toText (const DesignDocument& design)
+{
+    return projectText (design, nullptr);
+}
+
+juce::String ProjectFile::toText (const Project& project)
+{
+    return projectText (project.channels.front().design, &project);
+}
+
+MaybeFailure ProjectFile::read (DesignDocument& design, const juce::String& text, const juce::String& path)
+{
+    const auto root = parseProject (text, design.versionNumber);
+    if (! root)
+        return root.failure();
+
+    if (const auto count = arraySize (root.value()["Channels"]); count > 0)
+        return Failure { openTitle, "This project holds " + juce::String (count + 1)
+                                        + " channels, and only projects of one channel are opened here." };
+
+    DesignDocument loaded = design;
+    if (auto failure = readDesign (root.value(), loaded))
+        return failure;
 
     loaded.projectFile = path.toStdString();
     design = std::move (loaded);
+    return std::nullopt;
+}
+
+MaybeFailure ProjectFile::read (Project& project, const juce::String& text, const juce::String& path)
+{
+    const auto parsed = parseProject (text, DesignDocument::currentVersionNumber);
+    if (! parsed)
+        return parsed.failure();
+    const auto& root = parsed.value();
+
+    const auto& entries = root["Channels"];
+    const bool hasChannels = root.getDynamicObject()->hasProperty ("Channels");
+    if (hasChannels && (! entries.isArray() || entries.getArray()->isEmpty()))
+        return notValid();
+    if (arraySize (entries) + 1 > Project::maximumChannels)
+        return Failure { openTitle, "This project holds " + juce::String (arraySize (entries) + 1)
+                                        + " channels; a project holds at most "
+                                        + juce::String (Project::maximumChannels) + "." };
+
+    Project loaded;
+    loaded.channels.clear();
+    loaded.alignChannels = ! root.getDynamicObject()->hasProperty ("alignChannels")
+                           || static_cast<bool> (root["alignChannels"]);
+
+    const auto channelFailure = [] (const juce::String& name, const Failure& failure)
+    {
+        return Failure { failure.title, "Channel \"" + name + "\": " + failure.text };
+    };
+
+    const auto firstName = root.getDynamicObject()->hasProperty ("channelName")
+                               ? joinSurrogatePairs (root["channelName"].toString())
+                               : juce::String (Project::firstChannelName);
+
+    for (int i = -1; i < static_cast<int> (arraySize (entries)); ++i)
+    {
+        const auto& entry = i < 0 ? root : entries[i];
+        const auto position = juce::String (i + 2);
+        auto* object = entry.getDynamicObject();
+        if (object == nullptr || entry.isArray())
+            return Failure { openTitle, "Channel " + position + " is not a channel: an entry of \"Channels\" holds "
+                                            "\"name\", \"Input Data\", \"TargetResponse\" and \"FilterResponse\"." };
+
+        const auto name = i < 0 ? firstName : joinSurrogatePairs (entry["name"].toString());
+        if (i >= 0 && ! object->hasProperty ("name"))
+            return Failure { openTitle, "Channel " + position + " has no \"name\"." };
+
+        if (const auto problem = channelNameProblem (loaded, name.toStdString(), loaded.channels.size()); ! problem.empty())
+            return Failure { openTitle, "Channel " + juce::String (loaded.channels.size() + 1) + ": "
+                                            + juce::String::fromUTF8 (problem.c_str()) };
+
+        // The channel's groups at the project's sample rate and IR length.
+        juce::var design = entry;
+        if (i >= 0)
+        {
+            for (auto* group : { "Input Data", "TargetResponse", "FilterResponse" })
+                if (! object->hasProperty (group) || entry[group].getDynamicObject() == nullptr || entry[group].isArray())
+                    return channelFailure (name, { openTitle, "The channel has no \"" + juce::String (group) + "\" group." });
+
+            auto* keys = new juce::DynamicObject();
+            design = juce::var (keys);
+            keys->setProperty ("fs", root["fs"]);
+            keys->setProperty ("NFFT", root["NFFT"]);
+            for (auto* group : { "Input Data", "TargetResponse", "FilterResponse" })
+                keys->setProperty (group, entry[group]);
+        }
+
+        ProjectChannel channel { name.toStdString(), DesignDocument() };
+        if (auto failure = readDesign (design, channel.design, false))
+            return channelFailure (name, *failure);
+
+        channel.design.projectFile = path.toStdString();
+        loaded.channels.push_back (std::move (channel));
+    }
+
+    // The channels' measurements are resampled side by side.
+    parallelFor (loaded.channels.size(), [&loaded] (std::size_t i) { fitToGrid (loaded.channels[i].design); });
+
+    loaded.projectFile = path.toStdString();
+    project = std::move (loaded);
     return std::nullopt;
 }
 
@@ -497,6 +657,32 @@ MaybeFailure ProjectFile::load (DesignDocument& design, const juce::File& file)
     const auto& bytes = content.value();
     return read (design, juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize())),
                  file.getFullPathName());
+}
+
+MaybeFailure ProjectFile::load (Project& project, const juce::File& file)
+{
+    auto content = readWholeFile (file, openTitle, maximumFileSize, notValid().text);
+    if (! content)
+        return content.failure();
+
+    const auto& bytes = content.value();
+    return read (project, juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize())),
+                 file.getFullPathName());
+}
+
+MaybeFailure ProjectFile::save (const Project& project, const juce::File& file)
+{
+    const auto text = toText (project);
+    const auto size = text.getNumBytesAsUTF8();
+
+    // One channel stays within the reader's bounds by construction (see
+    // longestWrittenText); several may hold more than a file holds.
+    if (project.isMultiChannel()
+        && (size > static_cast<std::size_t> (maximumFileSize) || ! isWithinJsonBounds (text, projectBounds())))
+        return Failure { "Saving File", "The channels together hold more than a project file holds "
+                                        "(too many points or keys): remove a channel or import shorter measurements." };
+
+    return replaceFileContent (file, text.toRawUTF8(), size, "Saving File");
 }
 
 MaybeFailure ProjectFile::save (const DesignDocument& design, const juce::File& file)

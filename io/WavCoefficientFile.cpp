@@ -79,29 +79,52 @@ juce::MemoryBlock withNonPcmFormatChunks (const juce::MemoryBlock& wav, std::uin
 
 Result<juce::MemoryBlock> wavCoefficientBytes (const Matrix& coefficients, double sampleRate, int bitsPerSample)
 {
+    return wavCoefficientBytes (std::vector<Matrix> { coefficients }, sampleRate, bitsPerSample);
+}
+
+Result<juce::MemoryBlock> wavCoefficientBytes (const std::vector<Matrix>& channels, double sampleRate, int bitsPerSample)
+{
     const Failure failure { "Exporting File", "Could not create a WAV file with these settings." };
+    if (channels.empty())
+        return failure;
+
+    // Mono and stereo have the plain format chunk already; more channels
+    // would be given loudspeaker positions unless they are discrete.
+    const auto numChannels = static_cast<int> (channels.size());
+    const auto layout = numChannels <= 2 ? juce::AudioChannelSet::canonicalChannelSet (numChannels)
+                                         : juce::AudioChannelSet::discreteChannels (numChannels);
 
     juce::MemoryBlock bytes;
     auto stream = std::make_unique<juce::MemoryOutputStream> (bytes, false);
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, 1, bitsPerSample, {}, 0));
+        juce::WavAudioFormat().createWriterFor (stream.get(), sampleRate, layout, bitsPerSample, {}, 0));
     if (writer == nullptr)
         return failure;
     stream.release(); // the writer owns it now
 
-    const auto count = static_cast<int> (coefficients.size());
+    const auto count = static_cast<int> (channels.front().size());
     bool written = false;
     if (bitsPerSample == 32)
     {
-        const auto samples = floatSamples (coefficients);
-        const float* channels[] = { samples.data(), nullptr };
-        written = writer->writeFromFloatArrays (channels, 1, count);
+        std::vector<std::vector<float>> samples;
+        std::vector<const float*> pointers;
+        for (const auto& c : channels)
+            samples.push_back (floatSamples (c));
+        for (const auto& s : samples)
+            pointers.push_back (s.data());
+        pointers.push_back (nullptr);
+        written = writer->writeFromFloatArrays (pointers.data(), numChannels, count);
     }
     else
     {
-        const auto samples = integerSamples (coefficients, bitsPerSample);
-        const int* channels[] = { samples.data(), nullptr };
-        written = writer->write (channels, count);
+        std::vector<std::vector<int>> samples;
+        std::vector<const int*> pointers;
+        for (const auto& c : channels)
+            samples.push_back (integerSamples (c, bitsPerSample));
+        for (const auto& s : samples)
+            pointers.push_back (s.data());
+        pointers.push_back (nullptr);
+        written = writer->write (pointers.data(), count);
     }
 
     writer.reset(); // writes the final header into the block

@@ -1,4 +1,4 @@
-// A filter as a mono WAV file at its sample rate, written by JUCE's WAV
+// A filter as a mono WAV file (or filters as one channel each) at its sample rate, written by JUCE's WAV
 // writer. Kept apart from the other writers: it needs juce_audio_formats.
 #pragma once
 
@@ -6,6 +6,8 @@
 #include "numeric/Matrix.h"
 
 #include <juce_core/juce_core.h>
+
+#include <vector>
 
 namespace kelvo
 {
@@ -17,5 +19,10 @@ namespace kelvo
 // step below +1; the caller refuses filters beyond full scale before. Fails only when the writer
 // cannot be made for these settings.
 Result<juce::MemoryBlock> wavCoefficientBytes (const Matrix& coefficients, double sampleRate, int bitsPerSample);
+
+// The same with one WAV channel per filter, in order, all of one length. The
+// channels carry no loudspeaker positions: the format chunk is the plain one
+// of a mono file, with more channels.
+Result<juce::MemoryBlock> wavCoefficientBytes (const std::vector<Matrix>& channels, double sampleRate, int bitsPerSample);
 
 } // namespace kelvo
