@@ -33,6 +33,7 @@ void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
     commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual,
                          editUndo, editRedo });
     commands.add (fileExportForSampleRates);
+    commands.add (viewGroupDelay);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -73,6 +74,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             result.addDefaultKeypress ('d', commandShift);
             result.setTicked (! lookAndFeel.isLightMode());
             break;
+        case viewGroupDelay:
+            result.setInfo ("Group Delay", "Show the group delay in place of the phases", category, 0);
+            result.setTicked (groupDelayShown);
+            break;
         case helpOnlineManual:
             result.setInfo ("Online Manual", "Shows the Kelvo online manual in a browser", category, 0);
             break;
@@ -110,6 +115,7 @@ bool MainComponent::perform (const InvocationInfo& info)
         case editRedo:         history.redo(); return true;
         case viewLightMode:    setColourScheme (true); return true;
         case viewDarkMode:     setColourScheme (false); return true;
+        case viewGroupDelay:   setGroupDelay (! groupDelayShown); return true;
         case helpOnlineManual: openOnlineManual(); return true;
         case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
         default:               return false;
@@ -177,6 +183,15 @@ void MainComponent::setColourScheme (bool light)
     repaint();
 }
 
+void MainComponent::setGroupDelay (bool shown)
+{
+    groupDelayShown = shown;
+    if (settings != nullptr)
+        settings->setGroupDelay (shown);
+    commandManager.commandStatusChanged();
+    updatePlots();
+}
+
 juce::StringArray MainComponent::getMenuBarNames()
 {
     return { "File", "Edit", "View", "Help" };
@@ -206,6 +221,8 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
     {
         menu.addCommandItem (&commandManager, viewLightMode);
         menu.addCommandItem (&commandManager, viewDarkMode);
+        menu.addSeparator();
+        menu.addCommandItem (&commandManager, viewGroupDelay);
     }
     else if (menuName == "Help")
     {

@@ -98,6 +98,23 @@ TEST_F (MainComponentTest, ViewMenuTicksTheCurrentScheme)
     perform (viewLightMode);
     EXPECT_TRUE (ticked (viewLightMode));
     EXPECT_FALSE (ticked (viewDarkMode));
+
+    // Group Delay is ticked while the three frequency plots show it in place
+    // of the phases.
+    const auto rightLabels = [this] {
+        juce::StringArray labels;
+        for (int index : { 1, 3, 5 })
+            labels.add (main->getFigureGrid().getFigure (index).yLabelRight);
+        return labels;
+    };
+    EXPECT_FALSE (ticked (viewGroupDelay));
+    EXPECT_EQ (rightLabels(), juce::StringArray ({ "Phase [rad/pi]", "Phase [rad/pi]", "Phase [rad/pi]" }));
+    perform (viewGroupDelay);
+    EXPECT_TRUE (ticked (viewGroupDelay));
+    EXPECT_EQ (rightLabels(), juce::StringArray ({ "Group Delay [ms]", "Group Delay [ms]", "Group Delay [ms]" }));
+    perform (viewGroupDelay);
+    EXPECT_FALSE (ticked (viewGroupDelay));
+    EXPECT_EQ (rightLabels(), juce::StringArray ({ "Phase [rad/pi]", "Phase [rad/pi]", "Phase [rad/pi]" }));
 }
 
 TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
@@ -142,7 +159,8 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
                               { 4, "Save", "ctrl + S", false }, { 5, "Save As", "ctrl + shift + S", false },
                               { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
-    expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
+    expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false },
+                              { 0, {}, {}, true }, { 23, "Group Delay", "", false } });
     expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
     EXPECT_TRUE (itemsOf (4, "Window").empty());
 
@@ -164,7 +182,7 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
     EXPECT_TRUE (browsed.empty());
 
     // Every known command is performed (the choosers are cancelled).
-    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 })
+    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23 })
         EXPECT_TRUE (perform (id)) << id;
     EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);
