@@ -23,6 +23,7 @@ struct Folded
 {
     std::vector<double> sum, difference;
     std::size_t peak;
+    std::size_t extent = 0;   // the last d with a sample other than 0 (a gate leaves the ends 0)
 
     Folded (const ComplexMatrix& g, std::size_t peak_)
         : peak (peak_)
@@ -35,6 +36,8 @@ struct Folded
             const std::size_t after = (peak + d) % n, before = (peak + n - d) % n;
             sum[d] = g[after].real() + g[before].real();
             difference[d] = g[after].real() - g[before].real();
+            if (g[after].real() != 0.0 || g[before].real() != 0.0)
+                extent = d;
         }
     }
 };
@@ -66,7 +69,8 @@ struct Rotation
 // turn by four samples' angle from step to step.
 Complex windowedBin (const Folded& folded, std::size_t n, double W, std::size_t k)
 {
-    const auto reach = static_cast<std::size_t> (std::floor (W / 2.0));
+    // Samples beyond the extent add nothing.
+    const auto reach = std::min (static_cast<std::size_t> (std::floor (W / 2.0)), folded.extent);
     const double theta = twoPi * static_cast<double> (k) / static_cast<double> (n);
     const double phi = twoPi / W;
     const Rotation transformStep (theta * static_cast<double> (lanes)), windowStep (phi * static_cast<double> (lanes));

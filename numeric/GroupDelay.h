@@ -11,7 +11,7 @@ namespace kelvo
 // X), from its unwrapped phase: the central difference at every inner point,
 // the one-sided difference at the two ends. A single point has no slope
 // (0 ms). Near a null of X the phase turns fast and the values are large;
-// where X is not finite they are not either.
+// the slopes to a point where X is not finite are not finite either.
 Matrix groupDelayMs (const ComplexMatrix& X, const Matrix& frequencies);
 
 } // namespace kelvo

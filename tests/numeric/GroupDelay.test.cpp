@@ -108,7 +108,7 @@ TEST (GroupDelay, UnevenFrequenciesAndShortInputs)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const auto withNan = groupDelayMs (ComplexMatrix::row ({ Complex (1, 0), Complex (nan, 0), Complex (1, 0) }),
                                        Matrix { 10.0, 20.0, 30.0 });
-    EXPECT_TRUE (std::isnan (withNan[1])) << "a sample that is not a number gives none";
+    EXPECT_TRUE (std::isnan (withNan[0]) && std::isnan (withNan[2])) << "the slopes to a sample that is not a number";
 }
 
 } // namespace

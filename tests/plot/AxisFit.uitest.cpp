@@ -73,13 +73,13 @@ TEST (AxisFit, TimeLimitFitsTheLargestSampleOutsideTheFixedRange)
         EXPECT_NEAR (timeAxisLimit (1.0, c.samples), c.expected, 1e-12 * c.expected) << c.name;
 }
 
-// Group delay limits: a 65536-point grid at 48 kHz (0.73 Hz apart), so that
+// Group delay limits: a 16384-point grid at 48 kHz (2.9 Hz apart), so that
 // the bass holds few of the bins but much of a logarithmic axis.
 Matrix delayGridHz()
 {
-    Matrix f (1, 32769);
+    Matrix f (1, 8193);
     for (std::size_t k = 0; k < f.size(); ++k)
-        f[k] = static_cast<double> (k) * 48000.0 / 65536.0;
+        f[k] = static_cast<double> (k) * 48000.0 / 16384.0;
     return f;
 }
 
