@@ -21,7 +21,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
@@ -42,6 +42,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         { 20, "Undo", "Undo the last change of the filter design", { { 'z', command } }, disabled },
         { 21, "Redo", "Redo the last undone change of the filter design", { { 'z', command | shift }, { 'y', command } }, disabled },
         { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
+        { 23, "Group Delay", "Show the group delay in place of the phases", {}, 0 },
     };
     for (const auto& row : table)
     {
