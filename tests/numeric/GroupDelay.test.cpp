@@ -87,11 +87,12 @@ TEST (GroupDelay, ClosedFormsOnTheFrequencyGrid)
     }
 }
 
-// The target's range: frequencies unevenly apart. A pure delay's phase is a
-// straight line in frequency, so every difference gives it exactly.
+// The target's range: frequencies unevenly apart (less than half a turn of
+// the phase apart). A pure delay's phase is a straight line in frequency, so
+// every difference gives it exactly.
 TEST (GroupDelay, UnevenFrequenciesAndShortInputs)
 {
-    const Matrix f { 100.0, 130.0, 400.0, 1000.0, 1010.0 };
+    const Matrix f { 100.0, 130.0, 250.0, 400.0, 410.0 };
     constexpr double delaySeconds = 0.0025;
     ComplexMatrix X (1, f.size());
     for (std::size_t k = 0; k < f.size(); ++k)
