@@ -62,12 +62,21 @@ struct Rotation
     }
 };
 
+// On x86-64, GCC builds the sums below twice, for the baseline vector unit
+// and for AVX2 with fused multiply-adds (twice as wide), and the loader picks
+// the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    #define KELVO_WIDEST_VECTORS __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#else
+    #define KELVO_WIDEST_VECTORS
+#endif
+
 // Bin k of g windowed to W < n samples around its peak:
 //   e^(-i theta p) [g_p + sum_d w(d) (sum_d cos (theta d) - i difference_d sin (theta d))]
 // with theta = 2 pi k / n. The samples d are taken four at a time, each of
 // the four with its own cosines of the transform and of the window, which
 // turn by four samples' angle from step to step.
-Complex windowedBin (const Folded& folded, std::size_t n, double W, std::size_t k)
+KELVO_WIDEST_VECTORS Complex windowedBin (const Folded& folded, std::size_t n, double W, std::size_t k)
 {
     // Samples beyond the extent add nothing.
     const auto reach = std::min (static_cast<std::size_t> (std::floor (W / 2.0)), folded.extent);
