@@ -33,6 +33,7 @@ void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
     commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual,
                          editUndo, editRedo });
     commands.add (fileExportForSampleRates);
+    commands.add (fileExportCurves);
     commands.add (viewGroupDelay);
 }
 
@@ -62,6 +63,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             break;
         case fileExportForSampleRates:
             result.setInfo ("Export for Several Sample Rates...", "Export the filter designed for each of several sample rates",
+                            category, 0);
+            break;
+        case fileExportCurves:
+            result.setInfo ("Export Curves...", "Export the measurement, target, filter and result curves as CSV",
                             category, 0);
             break;
         case viewLightMode:
@@ -118,6 +123,7 @@ bool MainComponent::perform (const InvocationInfo& info)
         case viewGroupDelay:   setGroupDelay (! groupDelayShown); return true;
         case helpOnlineManual: openOnlineManual(); return true;
         case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
+        case fileExportCurves: designComponent.exportCurves(); return true;
         default:               return false;
     }
 }
@@ -211,6 +217,7 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
         menu.addCommandItem (&commandManager, fileSaveAs);
         menu.addSeparator();
         menu.addCommandItem (&commandManager, fileExportForSampleRates);
+        menu.addCommandItem (&commandManager, fileExportCurves);
     }
     else if (menuName == "Edit")
     {
