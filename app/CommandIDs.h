@@ -16,7 +16,8 @@ enum CommandIDs
     editUndo = 20,
     editRedo = 21,
     fileExportForSampleRates = 22,
-    fileExportCurves = 23
+    fileExportCurves = 23,
+    viewGroupDelay = 24
 };
 
 // Not a command: the item ID of "About" in the extra application menu, and of

@@ -34,6 +34,7 @@ void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
                          editUndo, editRedo });
     commands.add (fileExportForSampleRates);
     commands.add (fileExportCurves);
+    commands.add (viewGroupDelay);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -78,6 +79,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             result.addDefaultKeypress ('d', commandShift);
             result.setTicked (! lookAndFeel.isLightMode());
             break;
+        case viewGroupDelay:
+            result.setInfo ("Group Delay", "Show the group delay in place of the phases", category, 0);
+            result.setTicked (groupDelayShown);
+            break;
         case helpOnlineManual:
             result.setInfo ("Online Manual", "Shows the Kelvo online manual in a browser", category, 0);
             break;
@@ -115,6 +120,7 @@ bool MainComponent::perform (const InvocationInfo& info)
         case editRedo:         history.redo(); return true;
         case viewLightMode:    setColourScheme (true); return true;
         case viewDarkMode:     setColourScheme (false); return true;
+        case viewGroupDelay:   setGroupDelay (! groupDelayShown); return true;
         case helpOnlineManual: openOnlineManual(); return true;
         case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
         case fileExportCurves: designComponent.exportCurves(); return true;
@@ -183,6 +189,15 @@ void MainComponent::setColourScheme (bool light)
     repaint();
 }
 
+void MainComponent::setGroupDelay (bool shown)
+{
+    groupDelayShown = shown;
+    if (settings != nullptr)
+        settings->setGroupDelay (shown);
+    commandManager.commandStatusChanged();
+    updatePlots();
+}
+
 juce::StringArray MainComponent::getMenuBarNames()
 {
     return { "File", "Edit", "View", "Help" };
@@ -213,6 +228,8 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
     {
         menu.addCommandItem (&commandManager, viewLightMode);
         menu.addCommandItem (&commandManager, viewDarkMode);
+        menu.addSeparator();
+        menu.addCommandItem (&commandManager, viewGroupDelay);
     }
     else if (menuName == "Help")
     {

@@ -63,6 +63,7 @@ MainComponent::MainComponent (Settings* s) : settings (s)
         chooserFolders = std::make_unique<ScopedChooserFolders> (*settings);
         if (! settings->lightScheme())
             setColourScheme (false);
+        groupDelayShown = settings->groupDelay();
     }
 
     updatePlots();
@@ -155,7 +156,7 @@ void MainComponent::updatePlots()
 {
     const PlotViewOptions options { designComponent.toggleShowMagnitude.getToggleState(),
                                     designComponent.toggleShowPhases.getToggleState(),
-                                    designComponent.toggleButtonUnwarp.getToggleState() };
+                                    designComponent.toggleButtonUnwarp.getToggleState(), groupDelayShown };
     kelvo::updatePlots (figureGrid, designComponent.design, options, designComponent.gridChanged);
 }
 

@@ -103,6 +103,7 @@ private:
     void saved (const juce::File& file);
     void historyChanged();
     void setColourScheme (bool light);
+    void setGroupDelay (bool shown);
     void fitDesignPanel();
 
     // Declaration order is construction order; destruction runs in reverse,
@@ -122,6 +123,7 @@ private:
     juce::TooltipWindow tooltipWindow { nullptr, 700 };
 
     Settings* settings = nullptr;
+    bool groupDelayShown = false;   // View > Group Delay
     std::unique_ptr<ScopedChooserFolders> chooserFolders;
 
     // The component that listens for the commands' keys: the top-level window.

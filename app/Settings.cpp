@@ -13,6 +13,7 @@ namespace
 {
 const char* const recentProjectsKey = "recentProjects";
 const char* const colourSchemeKey = "colourScheme";
+const char* const groupDelayKey = "groupDelay";
 const char* const windowStateKey = "mainWindow";
 
 // JUCE's PropertiesFile keeps its values in this element, one VALUE element
@@ -141,6 +142,17 @@ bool Settings::lightScheme() const
 void Settings::setLightScheme (bool light)
 {
     file().setValue (colourSchemeKey, light ? "light" : "dark");
+    changed();
+}
+
+bool Settings::groupDelay() const
+{
+    return file().getBoolValue (groupDelayKey, false);
+}
+
+void Settings::setGroupDelay (bool shown)
+{
+    file().setValue (groupDelayKey, shown);
     changed();
 }
 

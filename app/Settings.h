@@ -43,6 +43,10 @@ public:
     bool lightScheme() const;
     void setLightScheme (bool light);
 
+    // View > Group Delay: off unless the user last turned it on.
+    bool groupDelay() const;
+    void setGroupDelay (bool shown);
+
     // The main window's state as the window writes it; empty when unknown.
     juce::String windowState() const;
     void setWindowState (const juce::String& state);

@@ -167,8 +167,9 @@ BENCHMARK (sliderStep)
 // A whole slider step of a room correction at 65536: the measurement window
 // moved while the frequency-dependent window (15 cycles), 1/6-octave
 // smoothing and two additional measurements (RMS average) are on, so that
-// every one of them runs again.
-void sliderStepRoomCorrection (benchmark::State& state)
+// every one of them runs again. With the filter window's slider none of them
+// runs (sliderStepRoomCorrectionFilterWindow).
+void roomCorrectionStep (benchmark::State& state, Slider slider)
 {
     auto design = designAt (static_cast<std::uint64_t> (state.range (0)));
     auto& room = design.inputData.room;
@@ -186,13 +187,24 @@ void sliderStepRoomCorrection (benchmark::State& state)
     for (auto _ : state)
     {
         forth = ! forth;
-        moveSlider (design, Slider::measurementWindow, forth);
+        moveSlider (design, slider, forth);
         recalculate (design);
         updatePlots (panel.grid, design, {}, false);
         panel.paint();
     }
 }
+
+void sliderStepRoomCorrection (benchmark::State& state)
+{
+    roomCorrectionStep (state, Slider::measurementWindow);
+}
 BENCHMARK (sliderStepRoomCorrection)->Arg (65536)->Unit (benchmark::kMillisecond);
+
+void sliderStepRoomCorrectionFilterWindow (benchmark::State& state)
+{
+    roomCorrectionStep (state, Slider::filterWindow);
+}
+BENCHMARK (sliderStepRoomCorrectionFilterWindow)->Arg (65536)->Unit (benchmark::kMillisecond);
 
 // A whole slider step (the filter window) on the second channel of a project
 // of four channels, each a design of its own: only that channel recalculates

@@ -24,15 +24,18 @@ constexpr int smallestSide = 64, largestSide = 8192;
 const char* const plotHelpText =
     R"(Usage:
   kelvo-cli plot PROJECT OUT.png [--width W] [--height H] [--dark]
+                 [--group-delay]
 
 Opens the project PROJECT the way the program's Open command does, designs
 its filter and draws the six plots of the main window (measurement, filter
 and result, in time and in frequency) into the PNG image OUT.png, with the
 axis limits following the design's sample rate and IR length.
 
-  --width W    image width in pixels, 64 to 8192 (default 1024)
-  --height H   image height in pixels, 64 to 8192 (default 768)
-  --dark       the dark colour scheme instead of the light one
+  --width W      image width in pixels, 64 to 8192 (default 1024)
+  --height H     image height in pixels, 64 to 8192 (default 768)
+  --dark         the dark colour scheme instead of the light one
+  --group-delay  the group delay (ms) in place of the phases, as the
+                 program's View > Group Delay shows it
 
 Nothing is printed on success and the exit status is 0. A project that is
 refused, or an image that cannot be written, prints the message as
@@ -74,6 +77,7 @@ int runPlotCommand (const juce::StringArray& args)
     juce::StringArray positional;
     int width = 1024, height = 768;
     bool dark = false;
+    PlotViewOptions options;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -95,6 +99,10 @@ int runPlotCommand (const juce::StringArray& args)
         else if (arg == "--dark")
         {
             dark = true;
+        }
+        else if (arg == "--group-delay")
+        {
+            options.groupDelay = true;
         }
         else if (arg.startsWith ("--"))
         {
@@ -121,7 +129,7 @@ int runPlotCommand (const juce::StringArray& args)
     {
         lafTornaveli lookAndFeel;
         lookAndFeel.setColourScheme (! dark);
-        const auto image = renderPlotPanel (design, width, height, lookAndFeel);
+        const auto image = renderPlotPanel (design, width, height, lookAndFeel, options);
 
         if (! juce::PNGImageFormat().writeImageToStream (image, png))
             return report ({ "Saving File", "Could not encode the image." });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Folded
 {
     std::vector<double> sum, difference;
     std::size_t peak;
+    std::size_t extent = 0;   // the last d with a sample other than 0 (a gate leaves the ends 0)
 
     Folded (const ComplexMatrix& g, std::size_t peak_)
         : peak (peak_)
@@ -34,41 +36,92 @@ struct Folded
             const std::size_t after = (peak + d) % n, before = (peak + n - d) % n;
             sum[d] = g[after].real() + g[before].real();
             difference[d] = g[after].real() - g[before].real();
+            if (g[after].real() != 0.0 || g[before].real() != 0.0)
+                extent = d;
         }
     }
 };
 
+// Four doubles side by side, which the compiler runs on the vector unit.
+using Lanes = double __attribute__ ((vector_size (4 * sizeof (double))));
+constexpr std::size_t lanes = 4;
+
+// A cosine and sine carried from sample to sample by a rotation of a fixed
+// angle: c + i s times e^(i angle).
+struct Rotation
+{
+    double cosine, sine;
+
+    explicit Rotation (double angle) : cosine (std::cos (angle)), sine (std::sin (angle)) {}
+
+    void turn (Lanes& c, Lanes& s) const noexcept
+    {
+        const Lanes cNext = cosine * c - sine * s;
+        s = sine * c + cosine * s;
+        c = cNext;
+    }
+};
+
+// On x86-64, GCC builds the sums below twice, for the baseline vector unit
+// and for AVX2 with fused multiply-adds (twice as wide), and the loader picks
+// the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__) && ! defined(__clang__)
+    #define KELVO_WIDEST_VECTORS __attribute__ ((target_clones ("arch=x86-64-v3", "default")))
+#else
+    #define KELVO_WIDEST_VECTORS
+#endif
+
 // Bin k of g windowed to W < n samples around its peak:
 //   e^(-i theta p) [g_p + sum_d w(d) (sum_d cos (theta d) - i difference_d sin (theta d))]
-// with theta = 2 pi k / n. The cosine and sine of theta d are carried from
-// sample to sample by a rotation in the form that keeps small angles
-// accurate, the window's cosine by its three-term recurrence.
-Complex windowedBin (const Folded& folded, std::size_t n, double W, std::size_t k)
+// with theta = 2 pi k / n. The samples d are taken four at a time, each of
+// the four with its own cosines of the transform and of the window, which
+// turn by four samples' angle from step to step.
+KELVO_WIDEST_VECTORS Complex windowedBin (const Folded& folded, std::size_t n, double W, std::size_t k)
 {
-    const auto reach = static_cast<std::size_t> (std::floor (W / 2.0));
+    // Samples beyond the extent add nothing.
+    const auto reach = std::min (static_cast<std::size_t> (std::floor (W / 2.0)), folded.extent);
     const double theta = twoPi * static_cast<double> (k) / static_cast<double> (n);
-    const double a = 2.0 * std::pow (std::sin (theta / 2.0), 2.0), b = std::sin (theta);
-    const double twiceWindowCos = 2.0 * std::cos (twoPi / W);
+    const double phi = twoPi / W;
+    const Rotation transformStep (theta * static_cast<double> (lanes)), windowStep (phi * static_cast<double> (lanes));
 
-    double re = 0.5 * folded.sum[0], im = 0.0; // the peak sample, counted once
-    double c = 1.0, s = 0.0;
-    double windowCos = 1.0, windowCosBefore = std::cos (twoPi / W);
-    for (std::size_t d = 1; d <= reach; ++d)
+    Lanes c, s, wc, ws;
+    for (std::size_t r = 0; r < lanes; ++r)
     {
-        const double cNext = c - (a * c + b * s);
-        s = s - (a * s - b * c);
-        c = cNext;
-        const double windowCosNext = twiceWindowCos * windowCos - windowCosBefore;
-        windowCosBefore = windowCos;
-        windowCos = windowCosNext;
-
-        const double w = 0.5 * (1.0 + windowCos);
-        re += w * folded.sum[d] * c;
-        im -= w * folded.difference[d] * s;
+        const auto d = static_cast<double> (r + 1);
+        c[r] = std::cos (theta * d);
+        s[r] = std::sin (theta * d);
+        wc[r] = std::cos (phi * d);
+        ws[r] = std::sin (phi * d);
     }
 
+    const double* sum = folded.sum.data();
+    const double* difference = folded.difference.data();
+    const std::size_t whole = reach / lanes * lanes;
+    Lanes re {}, im {};
+    for (std::size_t d = 1; d <= whole; d += lanes)
+    {
+        Lanes sums, differences;
+        std::memcpy (&sums, sum + d, sizeof (Lanes));
+        std::memcpy (&differences, difference + d, sizeof (Lanes));
+        const Lanes w = 0.5 + 0.5 * wc;
+        re += w * sums * c;
+        im -= w * differences * s;
+        transformStep.turn (c, s);
+        windowStep.turn (wc, ws);
+    }
+    // The last reach - whole samples, in the first lanes.
+    for (std::size_t r = 0; whole + 1 + r <= reach; ++r)
+    {
+        const double w = 0.5 + 0.5 * wc[r];
+        re[r] += w * sum[whole + 1 + r] * c[r];
+        im[r] -= w * difference[whole + 1 + r] * s[r];
+    }
+
+    // The peak sample is counted once.
+    const double totalRe = 0.5 * folded.sum[0] + (re[0] + re[1]) + (re[2] + re[3]);
+    const double totalIm = (im[0] + im[1]) + (im[2] + im[3]);
     const auto turnsAtPeak = static_cast<double> ((static_cast<unsigned long long> (folded.peak) * k) % n);
-    return Complex (re, im) * std::polar (1.0, -twoPi * turnsAtPeak / static_cast<double> (n));
+    return Complex (totalRe, totalIm) * std::polar (1.0, -twoPi * turnsAtPeak / static_cast<double> (n));
 }
 
 struct Bins
@@ -109,13 +162,13 @@ std::vector<std::size_t> exactBins (const Bins& bins, FdwCycles cycles)
     return exact;
 }
 
-// The phase of a delay of `peak` samples (taken as the nearer of peak and
-// peak - n) at bin k.
-Complex delayAt (std::size_t k, std::size_t peak, std::size_t n)
+// The phase (rad) of a delay of `peak` samples (taken as the nearer of peak
+// and peak - n) at bin k, within one turn.
+double delayPhaseAt (std::size_t k, std::size_t peak, std::size_t n)
 {
     const double delay = peak <= n / 2 ? static_cast<double> (peak) : static_cast<double> (peak) - static_cast<double> (n);
     const double turns = std::fmod (delay * static_cast<double> (k), static_cast<double> (n));
-    return std::polar (1.0, -twoPi * turns / static_cast<double> (n));
+    return -twoPi * turns / static_cast<double> (n);
 }
 
 double wrapPhase (double p)
@@ -136,7 +189,7 @@ LogSpectrum logSpectrumAt (const ComplexMatrix& Y, const std::vector<std::size_t
     LogSpectrum s;
     for (const auto k : exact)
     {
-        const Complex r = Y[k] / delayAt (k, peak, n);
+        const Complex r = Y[k] * std::polar (1.0, -delayPhaseAt (k, peak, n));
         const double p = std::arg (r);
         s.bin.push_back (static_cast<double> (k));
         s.level.push_back (std::log (std::max (std::abs (r), tiny)));
@@ -155,20 +208,33 @@ void interpolateBetween (ComplexMatrix& Y, const std::vector<std::size_t>& exact
     const std::size_t count = std::min<std::size_t> (4, exact.size());
     const std::size_t first = std::min (i > 0 ? i - 1 : 0, exact.size() - count);
 
+    // The level and phase of each exact bin over the denominator of its
+    // Lagrange basis polynomial.
+    double level[4], phase[4];
+    for (std::size_t a = 0; a < count; ++a)
+    {
+        double denominator = 1.0;
+        for (std::size_t b = 0; b < count; ++b)
+            if (b != a)
+                denominator *= s.bin[first + a] - s.bin[first + b];
+        level[a] = s.level[first + a] / denominator;
+        phase[a] = s.phase[first + a] / denominator;
+    }
+
     for (std::size_t k = exact[i] + 1; k < exact[i + 1]; ++k)
     {
         const double x = static_cast<double> (k);
-        double level = 0.0, phase = 0.0;
-        for (std::size_t a = first; a < first + count; ++a)
+        double levelAtK = 0.0, phaseAtK = 0.0;
+        for (std::size_t a = 0; a < count; ++a)
         {
-            double basis = 1.0;
-            for (std::size_t b = first; b < first + count; ++b)
+            double numerator = 1.0;
+            for (std::size_t b = 0; b < count; ++b)
                 if (b != a)
-                    basis *= (x - s.bin[b]) / (s.bin[a] - s.bin[b]);
-            level += basis * s.level[a];
-            phase += basis * s.phase[a];
+                    numerator *= x - s.bin[first + b];
+            levelAtK += numerator * level[a];
+            phaseAtK += numerator * phase[a];
         }
-        Y[k] = std::polar (std::exp (level), phase) * delayAt (k, peak, n);
+        Y[k] = std::polar (std::exp (levelAtK), phaseAtK + delayPhaseAt (k, peak, n));
     }
 }
 } // namespace

@@ -42,7 +42,11 @@ ComplexMatrix averageSpectra (const std::vector<WeightedSpectrum>& spectra, int 
     // The magnitude stays as averaged; the phase is the minimum phase's.
     const ComplexMatrix minimum = toMinimumPhase (hermitianExtend (mean, nfft));
     for (std::size_t k = 0; k < bins; ++k)
-        mean[k] = std::polar (mean[k].real(), std::arg (minimum[k]));
+    {
+        // |mean| e^(i arg minimum), without taking the angle and turning it back.
+        const double m = std::abs (minimum[k]);
+        mean[k] = m > 0.0 ? minimum[k] * (mean[k].real() / m) : mean[k];
+    }
     return mean;
 }
 

@@ -15,10 +15,11 @@ public:
     // difference of two large sums keeps the small values between them.
     RunningSums (const double* x, std::size_t n);
 
-    // The mean of x[first] .. x[last] (first <= last < n).
+    // The mean of x[first] .. x[last] (first <= last < n): the difference
+    // of the sums in long double, the division (quicker) in double.
     double mean (std::size_t first, std::size_t last) const noexcept
     {
-        return static_cast<double> ((sums[last + 1] - sums[first]) / static_cast<long double> (last + 1 - first));
+        return static_cast<double> (sums[last + 1] - sums[first]) / static_cast<double> (last + 1 - first);
     }
 
 private:

@@ -23,6 +23,16 @@ struct AxisLimits
 // fixed.
 AxisLimits levelAxisLimits (AxisLimits fixed, const Matrix& levels);
 
+// Group delay limits in ms for delays (ms) at the frequencies (Hz): the span
+// from the 2nd to the 98th percentile of the delays between 20 Hz and 20 kHz
+// (each value weighted by the share of a logarithmic frequency axis its bin
+// covers, as the plot shows them), widened to take in 0 ms, with 5 % of the
+// span to spare at a side away from 0, at least 1 ms wide and rounded out to
+// multiples of a step of 1, 2 or 5 x 10^k. The sharp peaks of the group delay
+// at the nulls of a response stay outside. Delays without a finite value in
+// that band give 0 .. 1 ms.
+AxisLimits groupDelayAxisLimits (const Matrix& frequencies, const Matrix& delays);
+
 // The limit of a time axis running from -limit to limit: fixedLimit while the
 // largest magnitude of the curve's finite samples lies within a tenth of
 // fixedLimit .. fixedLimit; otherwise that magnitude with 5 % to spare. A curve

@@ -20,6 +20,9 @@ constexpr AxisLimits measurementLevels { 40.0, 120.0 };
 constexpr AxisLimits filterLevels { -60.0, 20.0 };
 constexpr double timeLimit = 1.0;
 constexpr double timeTickStep = 0.5, timeGridStep = 0.125;
+constexpr AxisLimits phaseLimits { -1.0, 1.0 };  // rad/pi
+const char* const phaseLabel = "Phase [rad/pi]";
+const char* const groupDelayLabel = "Group Delay [ms]";
 
 AxisLimits fixedLevels (int index) noexcept
 {
@@ -35,7 +38,7 @@ void setFrequencyLimits (FigureComponent& figure, double fMax, AxisLimits levels
 {
     figure.axis (10.0, fMax, levels.lo, levels.hi);
     figure.yyaxis ("Right");
-    figure.axis (10.0, fMax, -1.0, 1.0);
+    figure.axis (10.0, fMax, phaseLimits.lo, phaseLimits.hi);
     figure.yyaxis ("Left");
 }
 
@@ -46,6 +49,18 @@ void fitLevelAxis (FigureComponent& figure, AxisLimits fixed, const std::optiona
     const auto limits = main ? levelAxisLimits (fixed, *main) : fixed;
     figure.yyaxis ("Left");
     figure.axis (figure.xMin, figure.xMax, limits.lo, limits.hi);
+}
+
+// Sets a frequency figure's right axis for the phases, or for the group
+// delay of its main curve (at the frequencies f), and its label.
+void fitRightAxis (FigureComponent& figure, const PlotViewOptions& options, const Matrix& f,
+                   const std::optional<Matrix>& main)
+{
+    const auto limits = options.groupDelay && main ? groupDelayAxisLimits (f, *main) : phaseLimits;
+    figure.yyaxis ("Right");
+    figure.axis (figure.xMin, figure.xMax, limits.lo, limits.hi);
+    figure.ylabel (options.groupDelay ? groupDelayLabel : phaseLabel);
+    figure.yyaxis ("Left");
 }
 
 // Sets a time figure's level axis for its main curve; returns the limit. A
@@ -125,11 +140,12 @@ struct CurveColours
           window (panel.findColour (colourIds::curveWindow)),
           windowPhase (panel.findColour (colourIds::curveWindowPhase)),
           target (panel.findColour (colourIds::curveTarget)),
-          targetPhase (panel.findColour (colourIds::curveTargetPhase))
+          targetPhase (panel.findColour (colourIds::curveTargetPhase)),
+          rawMeasurement (panel.findColour (colourIds::curveRawMeasurement))
     {
     }
 
-    juce::Colour main, mainPhase, window, windowPhase, target, targetPhase;
+    juce::Colour main, mainPhase, window, windowPhase, target, targetPhase, rawMeasurement;
 };
 
 // Figure 1: the shifted measurement and its gating window.
@@ -144,13 +160,15 @@ void plotInputImpulseResponse (FigureComponent& figure, const DesignDocument& de
         fig.add (design.timeAxis, windowFor (in.window, limit), colours.window);
 }
 
-// Figure 2: the gated spectrum and the target over its range.
+// Figure 2: the prepared spectrum, the imported one faintly behind it where
+// they differ, and the target over its range.
 void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
-                        const CurveColours& colours)
+                        const CurveColours& colours, const PlotViewOptions& options)
 {
     const auto& frequency = design.frequencyGrid;
     const auto& range = design.targetResponse.rangeFrequencies;
     fitLevelAxis (figure, measurementLevels, curves.inputMagnitude);
+    fitRightAxis (figure, options, frequency, curves.inputPhase);
     Refill fig (figure, true);
 
     if (curves.inputPhase)
@@ -161,6 +179,7 @@ void plotInputSpectrum (FigureComponent& figure, const DesignDocument& design, F
     }
 
     figure.yyaxis ("Left");
+    fig.add (frequency, curves.rawMagnitude, colours.rawMeasurement);
     fig.add (frequency, curves.inputMagnitude, colours.main);
     fig.add (range, curves.targetMagnitude, colours.target);
 }
@@ -179,10 +198,11 @@ void plotFilterImpulseResponse (FigureComponent& figure, const DesignDocument& d
 
 // Figure 4: the filter's response before and after its window.
 void plotFilterResponse (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
-                         const CurveColours& colours)
+                         const CurveColours& colours, const PlotViewOptions& options)
 {
     const auto& frequency = design.frequencyGrid;
     fitLevelAxis (figure, filterLevels, curves.filterMagnitude);
+    fitRightAxis (figure, options, frequency, curves.filterPhase);
     Refill fig (figure, true);
 
     if (curves.filterPhase)
@@ -207,9 +227,10 @@ void plotResultImpulseResponse (FigureComponent& figure, FigureCurves& curves, c
 
 // Figure 6: the corrected measurement in frequency.
 void plotResultResponse (FigureComponent& figure, const DesignDocument& design, FigureCurves& curves,
-                         const CurveColours& colours)
+                         const CurveColours& colours, const PlotViewOptions& options)
 {
     fitLevelAxis (figure, measurementLevels, curves.resultMagnitude);
+    fitRightAxis (figure, options, design.frequencyGrid, curves.resultPhase);
     Refill fig (figure, true);
 
     if (curves.resultPhase)
@@ -252,8 +273,8 @@ void setUpFigure (FigureComponent& figure, int index)
     figure.xlabel ("Frequency [Hz]");
     figure.ylabel ("Magnitude [dB]");
     figure.yyaxis ("Right");
-    figure.axis (10.0, fMax, -1.0, 1.0);
-    figure.ylabel ("Phase [rad/pi]");
+    figure.axis (10.0, fMax, phaseLimits.lo, phaseLimits.hi);
+    figure.ylabel (phaseLabel);
     figure.yyaxis ("Left");
 }
 
@@ -285,11 +306,11 @@ void updatePlots (FigureGridComponent& panel, const DesignDocument& design, cons
         setPlotLimits (panel, design.fs, design.nfft);
 
     plotInputImpulseResponse (panel.getFigure (0), design, colours);
-    plotInputSpectrum (panel.getFigure (1), design, curves, colours);
+    plotInputSpectrum (panel.getFigure (1), design, curves, colours, options);
     plotFilterImpulseResponse (panel.getFigure (2), design, colours);
-    plotFilterResponse (panel.getFigure (3), design, curves, colours);
+    plotFilterResponse (panel.getFigure (3), design, curves, colours, options);
     plotResultImpulseResponse (panel.getFigure (4), curves, colours);
-    plotResultResponse (panel.getFigure (5), design, curves, colours);
+    plotResultResponse (panel.getFigure (5), design, curves, colours, options);
 }
 
 } // namespace kelvo

@@ -15,6 +15,7 @@ struct PlotViewOptions
     bool showMagnitudes = true;  // "Show Magnitudes"
     bool showPhases = true;      // "Show Phases"
     bool unwrapPhases = false;   // "Unwarp Phases"
+    bool groupDelay = false;     // View > "Group Delay": group delay (ms) in place of the phases
 };
 
 // Sets up figure index (0 .. 5, row-major) of the plot panel: scale, steps,
@@ -29,6 +30,11 @@ void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft);
 // first follow the design's fs and nfft; otherwise the horizontal ones stay
 // as they are. The vertical limits keep their fixed ranges wherever the main
 // curves fit them, and follow the curves elsewhere (plot/AxisFit.h).
+// The right axes show the phases (fixed, -1 .. 1 rad/pi) or, with
+// groupDelay, the group delay with limits that follow the main curve
+// (plot/AxisFit.h). Behind the measurement's level, figure 2 shows the level
+// of the main measurement as imported, faintly, wherever the preparation
+// (gate, frequency-dependent window, average, smoothing) changed it.
 // Curve colours are the panel's look and feel's colourIds::curve* colours,
 // read now.
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,

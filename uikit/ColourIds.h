@@ -20,5 +20,7 @@ inline constexpr int curveWindow       = 0x0FF00113;  // time windows, the windo
 inline constexpr int curveWindowPhase  = 0x0FF00114;
 inline constexpr int curveTarget       = 0x0FF00115;  // the target over its range
 inline constexpr int curveTargetPhase  = 0x0FF00116;
+// The imported measurement drawn faintly behind the prepared one.
+inline constexpr int curveRawMeasurement = 0x0FF00117;
 
 } // namespace kelvo::colourIds

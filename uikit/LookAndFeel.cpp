@@ -93,6 +93,7 @@ void lafTornaveli::applyPalette()
     setColour (colourIds::curveWindowPhase, c (p::red3));
     setColour (colourIds::curveTarget, c (p::orange6));
     setColour (colourIds::curveTargetPhase, c (p::orange3));
+    setColour (colourIds::curveRawMeasurement, c (p::grey8).withAlpha (0.6f));
 
     // Message boxes and file choosers are drawn with this look and feel as
     // well (where the platform has no native ones): the parts of the file

@@ -249,6 +249,7 @@ TEST_F (DesignHistoryTest, ViewOptionsAndColourSchemeAreNoSteps)
     panel().toggleButtonUnwarp.setToggleState (true, juce::sendNotificationSync);
     perform (viewDarkMode);
     perform (viewLightMode);
+    perform (viewGroupDelay);
 
     EXPECT_FALSE (main->getHistory().canUndo());
     EXPECT_FALSE (main->getHistory().hasUnsavedChanges());

@@ -22,7 +22,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
@@ -44,6 +44,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         { 21, "Redo", "Redo the last undone change of the filter design", { { 'z', command | shift }, { 'y', command } }, disabled },
         { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
         { 23, "Export Curves...", "Export the measurement, target, filter and result curves as CSV", {}, 0 },
+        { 24, "Group Delay", "Show the group delay in place of the phases", {}, 0 },
     };
     for (const auto& row : table)
     {
@@ -100,6 +101,23 @@ TEST_F (MainComponentTest, ViewMenuTicksTheCurrentScheme)
     perform (viewLightMode);
     EXPECT_TRUE (ticked (viewLightMode));
     EXPECT_FALSE (ticked (viewDarkMode));
+
+    // Group Delay is ticked while the three frequency plots show it in place
+    // of the phases.
+    const auto rightLabels = [this] {
+        juce::StringArray labels;
+        for (int index : { 1, 3, 5 })
+            labels.add (main->getFigureGrid().getFigure (index).yLabelRight);
+        return labels;
+    };
+    EXPECT_FALSE (ticked (viewGroupDelay));
+    EXPECT_EQ (rightLabels(), juce::StringArray ({ "Phase [rad/pi]", "Phase [rad/pi]", "Phase [rad/pi]" }));
+    perform (viewGroupDelay);
+    EXPECT_TRUE (ticked (viewGroupDelay));
+    EXPECT_EQ (rightLabels(), juce::StringArray ({ "Group Delay [ms]", "Group Delay [ms]", "Group Delay [ms]" }));
+    perform (viewGroupDelay);
+    EXPECT_FALSE (ticked (viewGroupDelay));
+    EXPECT_EQ (rightLabels(), juce::StringArray ({ "Phase [rad/pi]", "Phase [rad/pi]", "Phase [rad/pi]" }));
 }
 
 TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
@@ -145,7 +163,8 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
                               { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false },
                               { 23, "Export Curves...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
-    expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
+    expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false },
+                              { 0, {}, {}, true }, { 24, "Group Delay", "", false } });
     expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
     EXPECT_TRUE (itemsOf (4, "Window").empty());
 
@@ -167,7 +186,7 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
     EXPECT_TRUE (browsed.empty());
 
     // Every known command is performed (the choosers are cancelled).
-    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 })
+    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 24 })
         EXPECT_TRUE (perform (id)) << id;
     EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);

@@ -43,6 +43,7 @@ void expectDefaults (Settings& settings)
 {
     EXPECT_TRUE (settings.recentProjects().isEmpty());
     EXPECT_TRUE (settings.lightScheme());
+    EXPECT_FALSE (settings.groupDelay());
     EXPECT_TRUE (settings.windowState().isEmpty());
     EXPECT_EQ (settings.lastFolder ("Open..."), juce::File());
 }
@@ -55,6 +56,7 @@ TEST_F (SettingsTest, ValuesComeBackInTheNextRun)
         expectDefaults (*settings);
         settings->addRecentProject (a);
         settings->setLightScheme (false);
+        settings->setGroupDelay (true);
         settings->setWindowState ("10 20 800 600");
         settings->remember ("Open...", folder.getChildFile ("projects/x.firProj"));
     }
@@ -63,6 +65,7 @@ TEST_F (SettingsTest, ValuesComeBackInTheNextRun)
     auto settings = openSettings();
     EXPECT_EQ (settings->recentProjects(), juce::StringArray { a.getFullPathName() });
     EXPECT_FALSE (settings->lightScheme());
+    EXPECT_TRUE (settings->groupDelay());
     EXPECT_EQ (settings->windowState(), "10 20 800 600");
     EXPECT_EQ (settings->lastFolder ("Open..."), folder.getChildFile ("projects"));
     EXPECT_EQ (settings->lastFolder ("Save As..."), juce::File());
@@ -344,6 +347,7 @@ TEST_F (SettingsTest, MainComponentRemembersSchemeRecentProjectsAndChooserFolder
     const auto lightBackground = background();
 
     perform (viewDarkMode);
+    perform (viewGroupDelay);
     scripted.fileAnswers.push_back (first);
     perform (fileOpen);
     scripted.fileAnswers.push_back (second);
@@ -361,6 +365,8 @@ TEST_F (SettingsTest, MainComponentRemembersSchemeRecentProjectsAndChooserFolder
     main = std::make_unique<MainComponent> (settings.get());
     scripted.choosers.clear();
     EXPECT_NE (background(), lightBackground);
+    EXPECT_TRUE (settings->groupDelay());
+    EXPECT_EQ (main->getFigureGrid().getFigure (5).yLabelRight, "Group Delay [ms]");
     EXPECT_EQ (settings->recentProjects(), (juce::StringArray { second.getFullPathName(), first.getFullPathName() }));
 
     // File > Open Recent lists them; choosing one opens it.

@@ -2,12 +2,15 @@
 // display available.
 #include "design/Recalculate.h"
 #include "io/ProjectFile.h"
+#include "plot/PlotRender.h"
+#include "uikit/LookAndFeel.h"
 
 #include "support/IoFixtures.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
@@ -98,6 +101,48 @@ TEST_F (KelvoCliPlot, DrawsTheSixPlotsAtTheRequestedSizeInEitherScheme)
         for (int y = 110; y < 130; ++y)
             blue += light.getPixelAt (x, y).getARGB() == 0xff1e63b8u ? 1 : 0;
     EXPECT_GT (blue, 300);
+}
+
+// The pixels of a and b (the same size) that differ by more than a small
+// tolerance in a channel.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    constexpr int tolerance = 16;
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+                || std::abs (p.getBlue() - q.getBlue()) > tolerance)
+                ++differing;
+        }
+    return differing;
+}
+
+// --group-delay draws what the program's View > Group Delay shows: the
+// picture the plot panel paints with that view option, not the phases'.
+TEST_F (KelvoCliPlot, GroupDelayDrawsWhatTheProgramsViewOptionShows)
+{
+    const auto projectPath = project();
+    const auto run = plot ({ projectPath, path ("delay.png"), "--group-delay", "--width", "640", "--height", "480" });
+    ASSERT_EQ (run.status, 0) << run.err;
+    const auto drawn = juce::ImageFileFormat::loadFrom (scratch.file ("delay.png"));
+    ASSERT_TRUE (drawn.isValid());
+    ASSERT_EQ (drawn.getBounds(), juce::Rectangle<int> (640, 480));
+
+    DesignDocument design;
+    ASSERT_FALSE (ProjectFile::load (design, juce::File (projectPath)));
+    recalculate (design);
+    lafTornaveli lookAndFeel;
+    lookAndFeel.setColourScheme (true);
+    PlotViewOptions groupDelay;
+    groupDelay.groupDelay = true;
+    const auto expected = renderPlotPanel (design, 640, 480, lookAndFeel, groupDelay);
+    const auto phases = renderPlotPanel (design, 640, 480, lookAndFeel);
+
+    EXPECT_LE (differingPixels (drawn, expected), 40);
+    EXPECT_GT (differingPixels (drawn, phases), 200) << "the right axes' labels and curves change";
 }
 
 TEST_F (KelvoCliPlot, RefusalsAndWrongArgumentsWriteNothing)

@@ -310,6 +310,38 @@ TEST (Recalculate, OnlyTheStagesAChangeReachesRun)
     }
 }
 
+// With the room preparation on (frequency-dependent window, smoothing and an
+// averaged measurement, the most costly part of the measurement stage), the
+// filter window's slider runs the filter window's stage alone.
+TEST (Recalculate, TheFilterWindowStepRunsNoneOfTheRoomPreparation)
+{
+    auto design = busyDesign();
+    auto& room = design.inputData.room;
+    room.fdwCycles = 15.0;
+    room.smoothing = Smoothing::fractionalOctave;
+    AdditionalMeasurement m;
+    m.fileName = "position.frd";
+    m.fi = design.inputData.fi;
+    m.mag_i = design.inputData.mag_i;
+    m.phi_i = design.inputData.phi_i;
+    room.additionalMeasurements.push_back (m);
+    resampleMeasurement (design);
+    recalculate (design);
+
+    const Complex marker (12345.0, -6789.0);
+    design.inputData.spectrum[7] = marker;
+    design.filterResponse.correction[7] = marker;
+    for (int step = 0; step < 2; ++step)
+    {
+        design.filterResponse.windowLength += step == 0 ? -1 : 1;
+        const auto windowedBefore = design.filterResponse.windowedResponse;
+        recalculate (design);
+        EXPECT_EQ (design.inputData.spectrum[7], marker) << "step " << step;
+        EXPECT_EQ (design.filterResponse.correction[7], marker) << "step " << step;
+        EXPECT_NE (design.filterResponse.windowedResponse, windowedBefore) << "step " << step;
+    }
+}
+
 // A document put back to its defaults (a new design, or the start of opening
 // a project) computes everything afresh, even where the settings end up as
 // they were.

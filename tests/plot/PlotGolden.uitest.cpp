@@ -69,6 +69,7 @@ DesignDocument fixedDesign()
     in.shiftedImpulseResponse = burst;
     in.window = hannWindow (1600, 0);
     in.spectrum = spectrum;
+    in.resampledResponse = spectrum;   // nothing prepared it
 
     auto& target = d.targetResponse;
     target.targetMagnitude = 2;
@@ -92,27 +93,62 @@ DesignDocument fixedDesign()
     return d;
 }
 
-juce::File goldenFile()
+// The same design as a room measurement: the imported response holds a
+// reflection 3 ms after the direct sound (a comb of narrow peaks and dips)
+// that the preparation took away, so the imported one shows faintly behind
+// the prepared one.
+DesignDocument roomDesign()
 {
-    return juce::File (KELVO_SOURCE_DIR).getChildFile ("tests/plot/golden/plot_panel_light.png");
+    auto d = fixedDesign();
+    auto& in = d.inputData;
+    for (std::size_t k = 0; k < in.resampledResponse.size(); ++k)
+        in.resampledResponse[k] *= 1.0 + 0.5 * std::polar (1.0, -2.0 * std::numbers::pi * d.frequencyGrid[k] * 0.003);
+    return d;
 }
 
-TEST (PlotGolden, SixPlotsOfAFixedDesignMatchTheStoredPicture)
+struct GoldenCase
 {
+    const char* file;
+    DesignDocument (*design)();
+    bool light;
+    PlotViewOptions options;
+    int width, height;
+};
+
+const GoldenCase goldenCases[] {
+    { "plot_panel_light.png", fixedDesign, true, {}, 1024, 768 },
+    { "plot_panel_room_light.png", roomDesign, true, {}, 800, 600 },
+    { "plot_panel_group_delay_dark.png", roomDesign, false, { true, true, false, true }, 800, 600 },
+};
+
+juce::File goldenFile (const char* name)
+{
+    return juce::File (KELVO_SOURCE_DIR).getChildFile ("tests/plot/golden").getChildFile (name);
+}
+
+class PlotGolden : public ::testing::TestWithParam<GoldenCase>
+{
+protected:
+    void TearDown() override { palette::setPaletteScheme (true); }
+};
+
+TEST_P (PlotGolden, SixPlotsOfAFixedDesignMatchTheStoredPicture)
+{
+    const auto& c = GetParam();
     lafTornaveli lookAndFeel;
-    lookAndFeel.setColourScheme (true);
-    const auto image = renderPlotPanel (fixedDesign(), 1024, 768, lookAndFeel);
+    lookAndFeel.setColourScheme (c.light);
+    const auto image = renderPlotPanel (c.design(), c.width, c.height, lookAndFeel, c.options);
 
     if (juce::SystemStats::getEnvironmentVariable ("KELVO_UPDATE_GOLDEN", {}) == "1")
     {
-        goldenFile().deleteFile();
-        juce::FileOutputStream out (goldenFile());
+        goldenFile (c.file).deleteFile();
+        juce::FileOutputStream out (goldenFile (c.file));
         ASSERT_TRUE (out.openedOk());
         juce::PNGImageFormat().writeImageToStream (image, out);
-        GTEST_SKIP() << "wrote " << goldenFile().getFullPathName();
+        GTEST_SKIP() << "wrote " << goldenFile (c.file).getFullPathName();
     }
 
-    const auto golden = juce::ImageFileFormat::loadFrom (goldenFile());
+    const auto golden = juce::ImageFileFormat::loadFrom (goldenFile (c.file));
     ASSERT_TRUE (golden.isValid()) << "no golden picture; run with KELVO_UPDATE_GOLDEN=1";
     ASSERT_EQ (golden.getBounds(), image.getBounds());
 
@@ -135,13 +171,16 @@ TEST (PlotGolden, SixPlotsOfAFixedDesignMatchTheStoredPicture)
 
     if (differing > allowedDifferences)
     {
-        const auto actual = juce::File (KELVO_BINARY_DIR).getChildFile ("plot_panel_light.actual.png");
+        const auto actual = juce::File (KELVO_BINARY_DIR).getChildFile (juce::String (c.file).replace (".png", ".actual.png"));
         actual.deleteFile();
         juce::FileOutputStream out (actual);
         juce::PNGImageFormat().writeImageToStream (image, out);
         ADD_FAILURE() << "the picture drawn now is in " << actual.getFullPathName();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Pictures, PlotGolden, ::testing::ValuesIn (goldenCases),
+                          [] (const auto& p) { return juce::String (p.param.file).upToFirstOccurrenceOf (".", false, false).toStdString(); });
 
 } // namespace
 } // namespace kelvo

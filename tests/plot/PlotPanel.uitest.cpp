@@ -1,7 +1,9 @@
 #include "PlotPanelFixture.h"
 #include "plot/FigureGridComponent.h"
 #include "plot/PlotPanel.h"
+#include "numeric/GroupDelay.h"
 #include "numeric/MagnitudePhase.h"
+#include "plot/AxisFit.h"
 #include "uikit/ColourIds.h"
 #include "uikit/LookAndFeel.h"
 #include "uikit/Palette.h"
@@ -308,6 +310,7 @@ DesignDocument designAt (double fs, std::uint64_t nfft)
     d.inputData.shiftedImpulseResponse = ramp (n, 0.3);
     d.inputData.window = ramp (n, 0.01);
     d.inputData.spectrum = spectrum (bins, 0.9);
+    d.inputData.resampledResponse = d.inputData.spectrum;   // nothing prepared it
     d.filterResponse.impulseResponse = ramp (n, 0.7);
     d.filterResponse.window = ramp (n, 0.02);
     d.filterResponse.coefficients = ramp (n, 1.1);
@@ -381,6 +384,97 @@ TEST (PlotPanelData, UnwrappedPhasesAreContinuous)
     const auto& unwrapped = curveOf (panel, 1, 0).y;
     EXPECT_NEAR (largestJump (unwrapped), 0.9 / std::numbers::pi, 1e-9);
     EXPECT_NEAR (unwrapped[128], -0.9 * 128 / std::numbers::pi, 1e-9);
+}
+
+// The imported measurement lies faintly behind the prepared one (figure 2,
+// before it on the left axis) wherever their levels differ, in both schemes.
+TEST (PlotPanelData, TheImportedMeasurementShowsBehindThePreparedOneWhereTheyDiffer)
+{
+    struct Case
+    {
+        const char* name;
+        double changeDb;           // of the imported level at bin 40
+        bool magnitudes, shown;
+    };
+    const Case cases[] {
+        { "the same", 0.0, true, false },
+        { "within the tolerance", 0.005, true, false },
+        { "a gate took 0.02 dB away at one bin", -0.02, true, true },
+        { "smoothing filled a dip", -6.0, true, true },
+        { "magnitudes not shown", -6.0, false, false },
+    };
+
+    const auto raw = [] (const FigureComponent& f) -> const Curve* {
+        for (auto* c = f.curves.get(); c != nullptr; c = c->next.get())
+            if (c->colour == f.findColour (colourIds::curveRawMeasurement))
+                return c;
+        return nullptr;
+    };
+
+    for (const bool light : { true, false })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.name) + (light ? ", light" : ", dark"));
+            Panel p;
+            p.lookAndFeel.setColourScheme (light);
+            auto design = designAt (48000, 256);
+            design.inputData.resampledResponse[40] *= std::pow (10.0, c.changeDb / 20.0);
+            updatePlots (p.grid, design, { c.magnitudes, true, false }, false);
+
+            const auto& figure = p.grid.getFigure (1);
+            const auto* curve = raw (figure);
+            ASSERT_EQ (curve != nullptr, c.shown);
+            if (! c.shown)
+                continue;
+            EXPECT_EQ (curve->y, magnitudeDb (design.inputData.resampledResponse));
+            EXPECT_EQ (curve->axis, 0);
+            EXPECT_EQ (curve->next->colour, figure.findColour (colourIds::curveMain)) << "drawn before the prepared level";
+            // Faint: the grey of the grid's text, partly transparent.
+            EXPECT_EQ (curve->colour, juce::Colour (pal::grey8).withAlpha (0.6f));
+            EXPECT_LT (curve->colour.getAlpha(), 255);
+        }
+    pal::setPaletteScheme (true);
+}
+
+// View > Group Delay: the right axes of the three frequency plots show the
+// group delay in ms of the curves that showed the phase, with limits that
+// follow the main curve, and show the phase again without it.
+TEST (PlotPanelData, GroupDelayTakesThePlaceOfThePhases)
+{
+    const auto design = designAt (48000, 256);
+    Panel p;
+    auto& panel = p.grid;
+    PlotViewOptions options;
+    options.groupDelay = true;
+    updatePlots (panel, design, options, true);
+
+    // The spectra's phases fall by 0.9, 0.4 and 1.3 rad per bin of 187.5 Hz.
+    const double msPerRadPerBin = 1000.0 / (2.0 * std::numbers::pi * 187.5);
+    const auto& input = curveOf (panel, 1, 0);
+    EXPECT_EQ (input.axis, 1);
+    EXPECT_EQ (input.y, groupDelayMs (design.inputData.spectrum, design.frequencyGrid));
+    EXPECT_NEAR (input.y[60], 0.9 * msPerRadPerBin, 1e-9);
+    EXPECT_NEAR (curveOf (panel, 3, 0).y[60], 0.4 * msPerRadPerBin, 1e-9);
+    EXPECT_NEAR (curveOf (panel, 3, 1).y[60], 1.3 * msPerRadPerBin, 1e-9);
+    EXPECT_NEAR (curveOf (panel, 5, 0).y[60], (0.9 + 1.3) * msPerRadPerBin, 1e-9) << "the result's delays add";
+
+    for (int index : { 1, 3, 5 })
+    {
+        const auto& f = panel.getFigure (index);
+        const auto expected = groupDelayAxisLimits (design.frequencyGrid, curveOf (panel, index, 0).y);
+        EXPECT_EQ (f.yLabelRight, "Group Delay [ms]") << index;
+        EXPECT_EQ ((AxisLimits { f.y2Min, f.y2Max }), expected) << index;
+        EXPECT_EQ (f.y2Min, 0.0) << index;
+        EXPECT_GT (f.y2Max, curveOf (panel, index, 0).y[60]) << index;
+    }
+
+    updatePlots (panel, design, {}, false);
+    for (int index : { 1, 3, 5 })
+    {
+        const auto& f = panel.getFigure (index);
+        EXPECT_EQ (f.yLabelRight, "Phase [rad/pi]") << index;
+        EXPECT_EQ ((AxisLimits { f.y2Min, f.y2Max }), (AxisLimits { -1, 1 })) << index;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -102,6 +102,7 @@ const ColourIdCase colourIdCases[] {
     { "colourIds::curveWindowPhase", colourIds::curveWindowPhase, { 0xffeb999a, 0xffcb0712 } },
     { "colourIds::curveTarget", colourIds::curveTarget, { 0xfffb902d, 0xffffd69f } },
     { "colourIds::curveTargetPhase", colourIds::curveTargetPhase, { 0xffffd69f, 0xfffb902d } },
+    { "colourIds::curveRawMeasurement", colourIds::curveRawMeasurement, { 0x998a8a8a, 0x996e6e6e } },
 };
 
 TEST (LookAndFeelColours, EachSchemeSetsEveryColourIdFromThePalette)
