@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "design/Recalculate.h"
 #include "io/CoefficientExport.h"
+#include "io/ConvolverExport.h"
 #include "io/FileAccess.h"
 #include "io/ProjectFile.h"
 #include "io/SafeFileWrite.h"
@@ -24,12 +25,43 @@ struct ExportRequest
     std::optional<CoefficientFormat> format;   // absent: the destination's extension decides
     bool normalise = false;
     std::vector<double> rates;                 // empty: the project's own rate only
+    std::optional<ConvolverExportRequest> convolver;   // --config and the options that shape it
 };
+
+// The options of a configuration written beside the filter; a usage problem
+// when they are wrong.
+std::optional<juce::String> parseConfigurationOption (const juce::StringArray& args, int& i, ConvolverExportRequest& c)
+{
+    const auto& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--config")
+    {
+        const auto convolver = hasValue ? convolverNamed (args[++i]) : std::nullopt;
+        if (! convolver)
+            return juce::String ("--config takes pipewire, camilladsp, jconvolver, brutefir or eqapo");
+        c.convolver = *convolver;
+    }
+    else if (arg == "--config-file" && hasValue)
+        c.configurationFile = fileFromPath (args[++i]);
+    else if (arg == "--device" && hasValue)
+    {
+        c.device = args[++i];
+        if (auto failure = checkDeviceName (c.device))
+            return failure->text;
+    }
+    else if (arg == "--relative")
+        c.relativePaths = true;
+    else if (arg == "--stereo")
+        c.stereo = true;
+    else
+        return "unknown option " + arg;
+    return std::nullopt;
+}
 
 // Reads the arguments into request; a usage problem when they are wrong.
 std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest& request)
 {
-    juce::StringArray positional;
+    juce::StringArray positional, configurationOptions;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -55,7 +87,10 @@ std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest&
         }
         else if (arg.startsWith ("--"))
         {
-            return "unknown option " + arg;
+            auto& configuration = request.convolver ? *request.convolver : request.convolver.emplace();
+            if (auto problem = parseConfigurationOption (args, i, configuration))
+                return problem;
+            configurationOptions.add (arg);
         }
         else
         {
@@ -70,6 +105,10 @@ std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest&
     request.destination = positional[1];
     if (request.destination == "-" && ! request.rates.empty())
         return juce::String ("--rates writes files: OUT must be a file name");
+    if (request.convolver && ! configurationOptions.contains ("--config"))
+        return configurationOptions[0] + " needs --config";
+    if (request.convolver && request.destination == "-")
+        return juce::String ("--config writes files: OUT must be a file name");
     return std::nullopt;
 }
 
@@ -94,6 +133,17 @@ int runExportCommand (const juce::StringArray& args)
 
     const ExportOptions options { request.format.value_or (formatForFile (fileFromPath (request.destination))),
                                   request.normalise };
+
+    if (request.convolver)
+    {
+        request.convolver->projectName = fileFromPath (request.project).getFileNameWithoutExtension();
+        if (request.rates.empty())
+            recalculate (design);
+        if (auto failure = exportWithConfiguration (design, request.rates, options, fileFromPath (request.destination),
+                                                    *request.convolver))
+            return cli::report (*failure);
+        return 0;
+    }
 
     if (! request.rates.empty())
     {
