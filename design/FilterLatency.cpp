@@ -19,15 +19,18 @@ double groupDelaySamples (const Matrix& coefficients, double frequencyHz, double
     // long filters keep full precision.
     const double omega = 2.0 * std::numbers::pi * frequencyHz / fs;
     std::complex<double> h (0.0), nh (0.0);
+    double sumOfMagnitudes = 0.0;
     for (std::size_t n = 0; n < coefficients.size(); ++n)
     {
         const double angle = -omega * static_cast<double> (n);
         const std::complex<double> term = coefficients[n] * std::polar (1.0, angle);
         h += term;
+        sumOfMagnitudes += std::abs (coefficients[n]);
         nh += static_cast<double> (n) * term;
     }
 
-    if (std::norm (h) == 0.0)
+    // A zero of H: what is left of the sum is rounding, its phase meaningless.
+    if (! (std::abs (h) > 1e-12 * sumOfMagnitudes))
         return nan;
     return (nh / h).real();
 }

@@ -24,7 +24,8 @@ inline constexpr double latencyReferenceHz = 1000.0;
 
 // The group delay -dphi/domega of the filter h at frequencyHz, in samples,
 // computed exactly from the discrete-time Fourier transform at that one
-// frequency: Re{ DTFT(n h[n]) / DTFT(h[n]) }. NaN where |H| is 0 or the
+// frequency: Re{ DTFT(n h[n]) / DTFT(h[n]) }. NaN where |H| is 0 (within
+// rounding: below 1e-12 of the sum of |h[n]|) or the
 // frequency lies above half the sample rate.
 double groupDelaySamples (const Matrix& coefficients, double frequencyHz, double fs);
 
