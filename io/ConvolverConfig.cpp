@@ -198,9 +198,11 @@ juce::String header (const juce::String& prefix, const juce::String& convolverTi
     line ((setup.rates.size() == 1 ? "Sample rate: " : "Sample rates: ") + rates.joinIntoString (", ") + " Hz");
     for (const auto& channel : setup.channels)
     {
-        const auto& first = channel.files.front();
-        line ("Channel " + channel.name + ": latency " + juce::String (static_cast<juce::int64> (first.latencySamples))
-              + " samples (" + msText (first.latencySamples, first.rate) + ") at " + rateText (first.rate) + " Hz");
+        juce::StringArray latencies;
+        for (const auto& f : channel.files)
+            latencies.add (juce::String (static_cast<juce::int64> (f.latencySamples)) + " samples ("
+                           + msText (f.latencySamples, f.rate) + ") at " + rateText (f.rate) + " Hz");
+        line ("Channel " + channel.name + ": latency " + latencies.joinIntoString ("; "));
     }
     line ({});
     for (const auto& s : howToLoad)
