@@ -320,5 +320,110 @@ context.modules = [
     }
 }
 
+// The CamillaDSP file read by a YAML parser (python3-yaml): the sections
+// CamillaDSP requires, a Conv filter of type Wav per channel whose file exists
+// at every rate once CamillaDSP puts the rate for $samplerate$, a mixer
+// mapping each channel to itself, and each filter on its own channel.
+TEST_F (KelvoCliConvolvers, TheCamillaDspFileHasItsStructureAndItsFilesExist)
+{
+    exportWith ({ "--config", "camilladsp", "--stereo", "--rates", "44100,48000", "--device", "hw:CARD=PCH,DEV=0" });
+    scratch.write ("check.py", juce::String (R"(import os, sys, yaml
+config = yaml.safe_load(open(sys.argv[1]))
+assert set(config) == {"devices", "filters", "mixers", "pipeline"}, config.keys()
+devices = config["devices"]
+assert devices["samplerate"] == 44100 and devices["playback"]["device"] == "hw:CARD=PCH,DEV=0", devices
+assert devices["capture"]["channels"] == 2 and devices["playback"]["channels"] == 2
+assert set(config["filters"]) == {"Left", "Right"}
+for name, f in config["filters"].items():
+    assert f["type"] == "Conv" and f["parameters"]["type"] == "Wav" and f["parameters"]["channel"] == 0, f
+    for rate in ("44100", "48000"):
+        path = f["parameters"]["filename"].replace("$samplerate$", rate)
+        assert os.path.isfile(path), path
+mixer = config["mixers"]["channels"]
+assert mixer["channels"] == {"in": 2, "out": 2}
+assert [(m["dest"], [s["channel"] for s in m["sources"]]) for m in mixer["mapping"]] == [(0, [0]), (1, [1])]
+steps = config["pipeline"]
+assert steps[0] == {"type": "Mixer", "name": "channels"}, steps[0]
+assert [(s["type"], s["channels"], s["names"]) for s in steps[1:]] == [("Filter", [0], ["Left"]), ("Filter", [1], ["Right"])]
+print("ok")
+)"));
+    const auto run = runProgram ({}, { "python3", path ("check.py"), path ("filter.camilladsp.yml") });
+    ASSERT_TRUE (run.finished);
+    EXPECT_EQ (run.status, 0) << run.output;
+    EXPECT_EQ (run.output.trim(), "ok");
+}
+
+// Equalizer APO's lines: a Channel line before each Convolution line, the
+// channels L and R (all for one channel), every file there, relative paths
+// relative to the configuration's folder.
+TEST_F (KelvoCliConvolvers, TheEqualizerApoLinesNameEachChannelAndItsFile)
+{
+    for (const bool stereo : { false, true })
+    {
+        SCOPED_TRACE (stereo ? "stereo" : "mono");
+        exportWith (stereo ? juce::StringArray { "--config", "eqapo", "--stereo", "--relative" }
+                           : juce::StringArray { "--config", "eqapo", "--relative" });
+        juce::StringArray channels, files;
+        for (const auto& line : juce::StringArray::fromLines (scratch.file ("filter.eqapo.txt").loadFileAsString()))
+        {
+            if (line.startsWith ("#") || line.isEmpty())
+                continue;
+            const auto command = line.upToFirstOccurrenceOf (":", false, false);
+            const auto value = line.fromFirstOccurrenceOf (": ", false, false);
+            if (command == "Channel")
+                channels.add (value);
+            else if (command == "Convolution")
+            {
+                EXPECT_EQ (files.size() + 1, channels.size()) << "a Convolution line without its Channel line";
+                files.add (value);
+            }
+            else
+                ADD_FAILURE() << "unexpected line " << line;
+        }
+        EXPECT_EQ (channels.joinIntoString (" "), stereo ? "L R" : "all");
+        for (const auto& f : files)
+        {
+            EXPECT_EQ (f, "filter.wav");
+            EXPECT_TRUE (scratch.file ({}).getChildFile (f).existsAsFile()) << f;
+        }
+    }
+}
+
+// Refused options and files write nothing: not the filter, not the
+// configuration.
+TEST_F (KelvoCliConvolvers, RefusedInputWritesNothing)
+{
+    const struct
+    {
+        juce::StringArray options;
+        const char* out;
+        int status;
+        const char* message;
+    } cases[] = {
+        { { "--config", "camilla" }, "filter.wav", 2, "--config takes pipewire, camilladsp" },
+        { { "--config" }, "filter.wav", 2, "--config takes" },
+        { { "--config", "brutefir", "--device", "hw:0\"; }" }, "filter.wav", 2, "The device" },
+        { { "--config", "brutefir", "--device", "hw:0\n#" }, "filter.wav", 2, "The device" },
+        { { "--config", "brutefir", "--device", "" }, "filter.wav", 2, "The device" },
+        { { "--stereo" }, "filter.wav", 2, "--stereo needs --config" },
+        { { "--device", "hw:1" }, "filter.wav", 2, "--device needs --config" },
+        { { "--config", "pipewire" }, "-", 2, "--config writes files" },
+        { { "--config", "pipewire" }, "filter.txt", 1, "Writing Configuration: A convolver's configuration reads the filter from a WAV file" },
+        { { "--config", "jconvolver", "--config-file", "/nonexistent-folder/x.conf" }, "filter.wav", 1, "Exporting File" },
+        { { "--config", "eqapo", "--rates", "44100,4" }, "filter.wav", 1, "At 4 Hz" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.options.joinIntoString (" ") + " " + c.out);
+        juce::StringArray args { "export", project, juce::String (c.out) == "-" ? juce::String ("-") : path (c.out) };
+        args.addArray (c.options);
+        const auto result = runCli (args);
+        EXPECT_EQ (result.status, c.status);
+        EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        EXPECT_EQ (result.out, "");
+        EXPECT_EQ (scratch.fileNames(), juce::StringArray { "room.firProj" });
+    }
+}
+
 } // namespace
 } // namespace kelvo
