@@ -15,18 +15,21 @@ double groupDelaySamples (const Matrix& coefficients, double frequencyHz, double
         return nan;
 
     // H(w) = sum h[n] e^{-jwn}; -dphi/dw = Re{ sum n h[n] e^{-jwn} / H(w) }.
-    // The phasor is computed per n (not by repeated multiplication) so that
-    // long filters keep full precision.
+    // The phasor turns by e^{-jw} from one tap to the next and is computed
+    // afresh every 256 taps, so rounding cannot build up over long filters.
     const double omega = 2.0 * std::numbers::pi * frequencyHz / fs;
-    std::complex<double> h (0.0), nh (0.0);
+    const auto step = std::polar (1.0, -omega);
+    std::complex<double> h (0.0), nh (0.0), phasor;
     double sumOfMagnitudes = 0.0;
     for (std::size_t n = 0; n < coefficients.size(); ++n)
     {
-        const double angle = -omega * static_cast<double> (n);
-        const std::complex<double> term = coefficients[n] * std::polar (1.0, angle);
+        if (n % 256 == 0)
+            phasor = std::polar (1.0, -omega * static_cast<double> (n));
+        const std::complex<double> term = coefficients[n] * phasor;
         h += term;
-        sumOfMagnitudes += std::abs (coefficients[n]);
         nh += static_cast<double> (n) * term;
+        sumOfMagnitudes += std::abs (coefficients[n]);
+        phasor *= step;
     }
 
     // A zero of H: what is left of the sum is rounding, its phase meaningless.

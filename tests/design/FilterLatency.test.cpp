@@ -89,6 +89,8 @@ TEST (FilterLatency, GroupDelayAtOneKilohertzAgreesWithTheDifferentiatedPhase)
         { "impulse at 37 samples", impulse, 44100.0, 37.0 / 44.1 },
         { "symmetric, 301 taps: (N-1)/2", symmetric, 48000.0, 150.0 / 48.0 },
         { "decaying noise", randomFilter (1000, 3), 96000.0, none },
+        { "impulse late in 65536 taps", [] { Matrix m (1, 65536, 0.0); m[60000] = 1.0; return m; }(), 48000.0, 1250.0 },
+        { "echo near a late impulse", [] { Matrix m (1, 65536, 0.0); m[60000] = 1.0; m[59990] = 0.25; return m; }(), 48000.0, none },
         { "linear-phase correction", designedFilter (false), 48000.0, none },
         { "minimum-phase correction", designedFilter (true), 48000.0, none },
     };
