@@ -15,7 +15,8 @@ enum CommandIDs
     helpOnlineManual = 8,
     editUndo = 20,
     editRedo = 21,
-    fileExportForSampleRates = 22
+    fileExportForSampleRates = 22,
+    fileExportCurves = 23
 };
 
 // Not a command: the item ID of "About" in the extra application menu, and of

@@ -3,9 +3,11 @@
 // the document.
 #include "app/DesignComponent.h"
 #include "app/SampleRateEntry.h"
+#include "app/SmoothingChoice.h"
 
 #include "design/DesignIds.h"
 #include "design/Recalculate.h"
+#include "dialogs/NumberEntry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,7 @@ DesignComponent::DesignComponent()
 
     showGrid();
     showInputWindow();
+    showRoomCorrection();
 
     comboBoxTargetMagnitude.setSelectedId (TargetMagnitude::none, juce::dontSendNotification);
     comboBoxTargetPhase.setSelectedId (TargetPhase::none, juce::dontSendNotification);
@@ -85,6 +88,7 @@ void DesignComponent::newDesign()
     showInputWindow();
     enableInputWindowControls (false);
     comboBoxWindow.setSelectedId (WindowType::none, juce::dontSendNotification);
+    showRoomCorrection();
     comboBoxTargetMagnitude.setSelectedId (TargetMagnitude::none, juce::dontSendNotification);
     comboBoxTargetPhase.setSelectedId (TargetPhase::none, juce::dontSendNotification);
     textButtonDefineTargetMagnitude.setEnabled (false);
@@ -109,6 +113,7 @@ void DesignComponent::updateControls()
         in.windowType = WindowType::none;
     comboBoxWindow.setSelectedId (in.windowType, juce::dontSendNotification);
     enableInputWindowControls (in.windowType != WindowType::none);
+    showRoomCorrection();
 
     const auto& target = design.targetResponse;
     comboBoxTargetMagnitude.setSelectedId (target.targetMagnitude, juce::dontSendNotification);
@@ -174,6 +179,19 @@ void DesignComponent::showFilterWindow()
     showTime (labelWindowShiftTimeFilter, filter.windowShift);
     showTime (labelWindowLengthTimeFilter, static_cast<double> (filter.windowLength));
     toggleMinimumPhase.setToggleState (filter.minimumPhase, juce::dontSendNotification);
+}
+
+void DesignComponent::showRoomCorrection()
+{
+    const auto& room = design.inputData.room;
+    comboBoxSmoothing.setSelectedId (smoothingChoiceId (room), juce::dontSendNotification);
+    labelFdwCycles.setText (numberText (room.fdwCycles), juce::dontSendNotification);
+    labelFdwCyclesHigh.setText (numberText (room.fdwCyclesHigh), juce::dontSendNotification);
+
+    // The count at 20 kHz means nothing while the window is off.
+    const bool windowed = room.fdwCycles > 0.0;
+    labelFdwHigh.setEnabled (windowed);
+    labelFdwCyclesHigh.setEnabled (windowed);
 }
 
 void DesignComponent::setSliderRanges()

@@ -33,7 +33,7 @@ public:
     // The narrowest width at which no two controls overlap, and the height
     // that shows every control; the window scrolls a shorter panel.
     static constexpr int minimumWidth = 336;
-    static constexpr int minimumHeight = 732;
+    static constexpr int minimumHeight = 730;
 
     // The design document.
     DesignDocument design;
@@ -71,10 +71,21 @@ public:
     void resampleMeasurement();
     bool loadProject (const juce::File& file);
     bool saveProject (const juce::File& file);
-    void readTargetMagnitudeCsv();
+    // Reads a user-defined magnitude curve into `into` (the target magnitude
+    // dialog's copy of the target); true when one was read.
+    bool readTargetMagnitudeCsv (TargetResponse& into);
     void readTargetPhaseCsv();
     void exportCoefficients();
     void exportForSeveralSampleRates();
+
+    // The Measurements dialog: the additional measurements, their weights
+    // and the average. OK applies its edits as one change; Cancel leaves the
+    // design as it was.
+    void editMeasurements();
+
+    // The design's curves as a CSV file (io/CurvesExport.h), to a file chosen
+    // with a name suggested from the project's.
+    void exportCurves();
 
     // Shows the document's settings in the controls, without notifications.
     void updateControls();
@@ -108,6 +119,13 @@ public:
     juce::Slider sliderWindowLength;
     juce::Label labelShiftTime;
     juce::Label labelWindowLengthTime;
+    juce::Label labelSmoothing;
+    juce::ComboBox comboBoxSmoothing;
+    juce::Label labelFdw;
+    juce::Label labelFdwCycles;       // cycles of the frequency-dependent window, 0: off
+    juce::Label labelFdwHigh;
+    juce::Label labelFdwCyclesHigh;   // cycles at 20 kHz, 0: as many as at 20 Hz
+    juce::TextButton textButtonMeasurements;
     juce::ComboBox comboBoxTargetMagnitude;
     juce::ComboBox comboBoxTargetPhase;
     juce::TextButton textButtonDefineTargetMagnitude;
@@ -163,6 +181,7 @@ private:
     void setSliderRanges();
     void showFilterSummary();
     void showLimits();
+    void showRoomCorrection();
 
     // Handlers (DesignComponentHandlers.cpp).
     void windowLengthChanged (juce::Slider& slider, std::uint64_t& stored, juce::Label& timeLabel);
@@ -170,6 +189,12 @@ private:
     void sampleRateChanged();
     void loadClicked();
     void maxWindowShiftClicked();
+    void fdwCyclesChanged (juce::Label& field, double& stored);
+
+    // Reads a measurement file chosen by the user, through the import setup,
+    // into room as one more measurement (DesignComponentFiles.cpp); false,
+    // with the reason shown, leaves room as it was.
+    bool addMeasurementTo (RoomCorrection& room);
 
     // The three "Define" buttons (DesignComponentDefine.cpp).
     void defineFilter();

@@ -1,10 +1,13 @@
 // The design panel's children: their texts, items, fonts and colours,
 // the panel's background and its fixed layout.
 #include "app/DesignComponent.h"
+#include "app/SmoothingChoice.h"
 
 #include "design/DesignIds.h"
 #include "uikit/Palette.h"
 #include "uikit/WidgetStyles.h"
+
+#include <tuple>
 
 namespace kelvo
 {
@@ -128,6 +131,37 @@ void DesignComponent::createInputDataChildren()
 
     addChild (labelWindowLengthTime, "labelWindowLengthTime");
     styleTimeLabel (labelWindowLengthTime);
+
+    addChild (labelSmoothing, "labelSmoothing");
+    styleLabel (labelSmoothing, "Smoothing", left);
+    labelSmoothing.setMinimumHorizontalScale (0.8f);
+
+    addChild (comboBoxSmoothing, "comboBoxSmoothing");
+    fillSmoothingChoice (comboBoxSmoothing);
+
+    // The frequency-dependent window: cycles at 20 Hz and, optionally, at
+    // 20 kHz. The fields are typed into like the sample rate's.
+    addChild (labelFdw, "labelFdw");
+    styleLabel (labelFdw, "FDW", left);
+
+    for (auto [field, name, tip] : { std::tuple { &labelFdwCycles, "labelFdwCycles",
+                                                  "Cycles of the frequency-dependent window (0: off)" },
+                                     std::tuple { &labelFdwCyclesHigh, "labelFdwCyclesHigh",
+                                                  "Cycles at 20 kHz, going from the first count at 20 Hz "
+                                                  "(0: the same count at every frequency)" } })
+    {
+        addChild (*field, name);
+        styleLabel (*field, "0", right);
+        field->setEditable (true, true, false);
+        field->setTooltip (tip);
+        field->addListener (this);
+    }
+
+    addChild (labelFdwHigh, "labelFdwHigh");
+    styleLabel (labelFdwHigh, "High", left);
+
+    addChild (textButtonMeasurements, "textButtonMeasurements");
+    textButtonMeasurements.setButtonText ("Measurements...");
 }
 
 void DesignComponent::createTargetChildren()
@@ -243,11 +277,11 @@ void DesignComponent::createGridChildren()
 
 void DesignComponent::setPaletteColours()
 {
-    for (auto* label : std::initializer_list<juce::Label*> { &labelInputFile, &labelFs })
+    for (auto* label : std::initializer_list<juce::Label*> { &labelInputFile, &labelFs, &labelFdwCycles, &labelFdwCyclesHigh })
         colourAsTextField (*label);
 
     for (auto* button : { &textButtonLoad, &textButtonExport, &textButtonDefineFilter,
-                          &textButtonDefineTargetMagnitude, &textButtonDefineTargetPhase })
+                          &textButtonDefineTargetMagnitude, &textButtonDefineTargetPhase, &textButtonMeasurements })
         colourAsAccent (*button);
 
     labelWindowLoss.setColour (juce::Label::textColourId, juce::Colour (palette::warning));
@@ -265,58 +299,91 @@ void DesignComponent::lookAndFeelChanged()
 
 void DesignComponent::resized()
 {
+    // Rows of controls 24 pixels high, one every 32; each group's first row
+    // one step below the group's top, the group ending 14 pixels below its
+    // last row.
     const int w = getWidth();
-    constexpr int h = 24;
+    constexpr int h = 24, step = 32, groupEnd = 14;
+    const auto row = [] (int top, int index) { return top + step * (index + 1); };
 
-    groupInputData.setBounds (0, 0, w, 184);
-    groupTargetResponse.setBounds (0, 184, w, 114);
-    groupFilterResponse.setBounds (0, 298, w, 218);
+    constexpr int inputTop = 0;
+    const int targetTop = row (inputTop, 5) + h + groupEnd;
+    const int filterTop = row (targetTop, 1) + h + 18;
+    const int gridTop = row (filterTop, 4) + h + groupEnd - step + 12;
 
-    labelInputFile.setBounds (16, 36, w - 106, h);
-    textButtonLoad.setBounds (w - 80, 36, 64, h);
-    labelShift.setBounds (16, 72, 60, h);
-    sliderShift.setBounds (82, 72, 150, h);
-    labelShiftTime.setBounds (238, 72, 65, h);
-    labelWindow.setBounds (16, 108, 60, h);
-    comboBoxWindow.setBounds (82, 108, w - 102, h);
-    labelWindowLength.setBounds (16, 144, 60, h);
-    sliderWindowLength.setBounds (82, 144, 150, h);
-    labelWindowLengthTime.setBounds (238, 144, 65, h);
+    groupInputData.setBounds (0, inputTop, w, targetTop - inputTop);
+    groupTargetResponse.setBounds (0, targetTop, w, filterTop - targetTop);
+    groupFilterResponse.setBounds (0, filterTop, w, row (filterTop, 4) + h + groupEnd - filterTop);
 
-    comboBoxTargetMagnitude.setBounds (16, 220, w - 106, h);
-    textButtonDefineTargetMagnitude.setBounds (w - 80, 220, 64, h);
-    comboBoxTargetPhase.setBounds (16, 256, w - 106, h);
-    textButtonDefineTargetPhase.setBounds (w - 80, 256, 64, h);
-    labelLimits.setBounds (16, 280, w - 32, 18);
+    int y = row (inputTop, 0);
+    labelInputFile.setBounds (16, y, w - 106, h);
+    textButtonLoad.setBounds (w - 80, y, 64, h);
+    y = row (inputTop, 1);
+    labelShift.setBounds (16, y, 60, h);
+    sliderShift.setBounds (82, y, 150, h);
+    labelShiftTime.setBounds (238, y, 65, h);
+    y = row (inputTop, 2);
+    labelWindow.setBounds (16, y, 60, h);
+    comboBoxWindow.setBounds (82, y, w - 102, h);
+    y = row (inputTop, 3);
+    labelWindowLength.setBounds (16, y, 60, h);
+    sliderWindowLength.setBounds (82, y, 150, h);
+    labelWindowLengthTime.setBounds (238, y, 65, h);
+    y = row (inputTop, 4);
+    labelSmoothing.setBounds (16, y, 66, h);
+    comboBoxSmoothing.setBounds (82, y, w - 102, h);
+    y = row (inputTop, 5);
+    labelFdw.setBounds (16, y, 50, h);
+    labelFdwCycles.setBounds (70, y, 42, h);
+    labelFdwHigh.setBounds (116, y, 38, h);
+    labelFdwCyclesHigh.setBounds (156, y, 42, h);
+    textButtonMeasurements.setBounds (w - 130, y, 114, h);
 
-    comboBoxFilter.setBounds (16, 334, w - 106, h);
-    textButtonDefineFilter.setBounds (w - 80, 334, 64, h);
-    labelWindowFilter.setBounds (16, 370, 60, h);
-    comboBoxWindowFilter.setBounds (82, 370, w - 102, h);
-    labelWindowLengthFilter.setBounds (16, 406, 60, h);
-    sliderWindowLengthFilter.setBounds (82, 406, 120, h);
-    labelWindowLengthTimeFilter.setBounds (208, 406, 65, h);
-    textButtonMaxWindowLengthFilter.setBounds (w - 56, 406, 40, h);
-    labelShiftFilter.setBounds (16, 442, 60, h);
-    sliderWindowShiftFilter.setBounds (82, 442, 120, h);
-    labelWindowShiftTimeFilter.setBounds (208, 442, 65, h);
-    textButtonMaxWindowShiftFilter.setBounds (w - 56, 442, 40, h);
-    toggleMinimumPhase.setBounds (16, 478, w - 32, h);
+    y = row (targetTop, 0);
+    comboBoxTargetMagnitude.setBounds (16, y, w - 106, h);
+    textButtonDefineTargetMagnitude.setBounds (w - 80, y, 64, h);
+    y = row (targetTop, 1);
+    comboBoxTargetPhase.setBounds (16, y, w - 106, h);
+    textButtonDefineTargetPhase.setBounds (w - 80, y, 64, h);
+    labelLimits.setBounds (16, y + h, w - 32, 18);
 
-    labelNFFT.setBounds (16, 528, 90, h);
-    comboBoxNfft.setBounds (112, 528, 120, h);
-    labelNfftTime.setBounds (232, 528, 150, h);
-    labelSampleRate.setBounds (16, 564, 90, h);
-    labelFs.setBounds (112, 564, 120, h);
-    labelHz.setBounds (232, 564, 150, h);
-    textButtonExport.setBounds (16, 600, 150, h);
-    toggleShowMagnitude.setBounds (16, 636, 150, h);
-    toggleShowPhases.setBounds (16, 672, 150, h);
-    toggleButtonUnwarp.setBounds (16, 708, 150, h);
-    labelPeakGain.setBounds (170, 636, w - 186, h);
-    labelPeakFrequency.setBounds (170, 672, w - 186, h);
-    labelLargestCoefficient.setBounds (170, 708, w - 186, h);
-    labelWindowLoss.setBounds (170, 600, w - 186, h);
+    y = row (filterTop, 0);
+    comboBoxFilter.setBounds (16, y, w - 106, h);
+    textButtonDefineFilter.setBounds (w - 80, y, 64, h);
+    y = row (filterTop, 1);
+    labelWindowFilter.setBounds (16, y, 60, h);
+    comboBoxWindowFilter.setBounds (82, y, w - 102, h);
+    y = row (filterTop, 2);
+    labelWindowLengthFilter.setBounds (16, y, 60, h);
+    sliderWindowLengthFilter.setBounds (82, y, 120, h);
+    labelWindowLengthTimeFilter.setBounds (208, y, 65, h);
+    textButtonMaxWindowLengthFilter.setBounds (w - 56, y, 40, h);
+    y = row (filterTop, 3);
+    labelShiftFilter.setBounds (16, y, 60, h);
+    sliderWindowShiftFilter.setBounds (82, y, 120, h);
+    labelWindowShiftTimeFilter.setBounds (208, y, 65, h);
+    textButtonMaxWindowShiftFilter.setBounds (w - 56, y, 40, h);
+    toggleMinimumPhase.setBounds (16, row (filterTop, 4), w - 32, h);
+
+    y = row (gridTop, 0);
+    labelNFFT.setBounds (16, y, 90, h);
+    comboBoxNfft.setBounds (112, y, 120, h);
+    labelNfftTime.setBounds (232, y, 150, h);
+    y = row (gridTop, 1);
+    labelSampleRate.setBounds (16, y, 90, h);
+    labelFs.setBounds (112, y, 120, h);
+    labelHz.setBounds (232, y, 150, h);
+    y = row (gridTop, 2);
+    textButtonExport.setBounds (16, y, 150, h);
+    labelWindowLoss.setBounds (170, y, w - 186, h);
+    for (auto [index, toggle, summary] : { std::tuple { 3, &toggleShowMagnitude, &labelPeakGain },
+                                           std::tuple { 4, &toggleShowPhases, &labelPeakFrequency },
+                                           std::tuple { 5, &toggleButtonUnwarp, &labelLargestCoefficient } })
+    {
+        y = row (gridTop, index);
+        toggle->setBounds (16, y, 150, h);
+        summary->setBounds (170, y, w - 186, h);
+    }
 }
 
 } // namespace kelvo

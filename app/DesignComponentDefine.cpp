@@ -1,5 +1,5 @@
 // The three "Define" buttons of the design panel: the filter definition
-// dialog, the target dialogs, or the CSV import of a user-defined target.
+// dialog, the target dialogs, or the CSV import of a user-defined phase target.
 #include "app/DesignComponent.h"
 
 #include "app/DialogTargetMagnitude.h"
@@ -76,16 +76,15 @@ void DesignComponent::defineFilter()
 
 void DesignComponent::defineTargetMagnitude()
 {
-    if (shownChoice (comboBoxTargetMagnitude, TargetMagnitude::choices) == TargetMagnitude::userDefined)
-    {
-        readTargetMagnitudeCsv();
-        return;
-    }
-
+    // "Flat" and "User Defined" share the dialog: its limits, range, edges
+    // and shapes apply to either; "User Defined" adds the curve file, read
+    // into the dialog's copy so that Cancel keeps the design's curve.
     auto& target = design.targetResponse;
     auto dialog = std::make_unique<DialogTargetMagnitude>();
     dialog->targetResponse = &target;
     dialog->showSettings (target, design.fs);
+    if (shownChoice (comboBoxTargetMagnitude, TargetMagnitude::choices) == TargetMagnitude::userDefined)
+        dialog->offerCurveFile ([this] (TargetResponse& into) { return readTargetMagnitudeCsv (into); });
 
     if (modal().runDialog (panelDialog (*this, "Target Magnitude", std::move (dialog))) != 0)
         recompute (true);

@@ -5,9 +5,12 @@
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
+#include "io/AdditionalMeasurementImport.h"
 #include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
 #include "io/ConvolverExport.h"
+#include "io/CurvesExport.h"
+#include "dialogs/DialogMeasurements.h"
 #include "dialogs/DialogExportOptions.h"
 #include "dialogs/DialogImportSetup.h"
 #include "io/FileAccess.h"
@@ -30,15 +33,26 @@ void show (const Failure& failure)
     modal().showMessage (failure.title, failure.text);
 }
 
-// Runs the import setup dialog on the settings; a CSV import passes no level
-// and no minimum-phase option. With a preview the dialog shows the file too.
-// True when the user pressed OK: the settings are what the user left in the
-// dialog. Cancel, Escape and the window's close button give false.
-bool runImportSetup (juce::Component& panel, ImportSettings& settings, bool forMeasurement,
+// What the import setup dialog reads: the main measurement (with its level),
+// one more measurement to average (whose level follows the main one's), or a
+// target curve (no level, no minimum-phase option).
+enum class ImportKind
+{
+    measurement,
+    additionalMeasurement,
+    targetCurve
+};
+
+// Runs the import setup dialog on the settings. With a preview the dialog
+// shows the file too. True when the user pressed OK: the settings are what
+// the user left in the dialog. Cancel, Escape and the window's close button
+// give false.
+bool runImportSetup (juce::Component& panel, ImportSettings& settings, ImportKind kind,
                      std::optional<ImportPreview> preview)
 {
+    const bool forMeasurement = kind != ImportKind::targetCurve;
     auto dialog = std::make_unique<DialogImportSetup> (settings.magnitudeUnit, settings.phaseUnit, settings.delimiter,
-                                                       forMeasurement ? &settings.targetLevel : nullptr,
+                                                       kind == ImportKind::measurement ? &settings.targetLevel : nullptr,
                                                        forMeasurement ? &settings.importAsMinimumPhase : nullptr);
     if (preview)
         dialog->showPreview (std::move (*preview), forMeasurement ? &settings.columns : nullptr);
@@ -81,21 +95,27 @@ int runExportOptions (juce::Component& panel, const juce::String& title, ExportO
     return modal().runDialog (std::move (request));
 }
 
-// The CSV import behind a "Define" button: chooser, setup dialog, reader
-// (not after a cancel); the design is recomputed in every case.
+// The CSV import of a user-defined target curve: chooser, setup dialog,
+// reader (not after a cancel). True when a curve was read; a refused file is
+// reported and stores nothing.
 template <typename Reader>
-void importTargetCurve (DesignComponent& panel, Reader read)
+bool readTargetCurve (DesignComponent& panel, Reader read)
 {
     const auto file = modal().chooseFileToOpen ("Select CSV file...", "*.csv");
-    if (file != juce::File())
+    if (file == juce::File())
+        return false;
+
+    auto settings = ImportSettings::forCsv();
+    const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
+    if (! runImportSetup (panel, settings, ImportKind::targetCurve, content ? std::optional (csvPreview (content.value())) : std::nullopt))
+        return false;
+
+    if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
     {
-        auto settings = ImportSettings::forCsv();
-        const auto content = readWholeFile (file, "Importing CSV File", maximumTextFileSize);
-        if (runImportSetup (panel, settings, false, content ? std::optional (csvPreview (content.value())) : std::nullopt))
-            if (auto failure = read (file, decodeDelimiter (settings.delimiter), settings))
-                show (*failure);
+        show (*failure);
+        return false;
     }
-    panel.recompute (true);
+    return true;
 }
 } // namespace
 
@@ -111,7 +131,7 @@ void DesignComponent::importMeasurement (const juce::String& path)
     // that cannot be read is reported once the dialog has closed.
     const auto source = readMeasurementSource (path);
     auto settings = source ? importDefaults (source.value()) : ImportSettings::forMeasurement();
-    const bool accepted = runImportSetup (*this, settings, true,
+    const bool accepted = runImportSetup (*this, settings, ImportKind::measurement,
                                           source ? std::optional (measurementPreview (source.value())) : std::nullopt);
 
     // A cancelled import or a refused file leaves the design's measurement,
@@ -130,6 +150,58 @@ void DesignComponent::importMeasurement (const juce::String& path)
         show (*failure);
         return;
     }
+    recompute (true);
+}
+
+bool DesignComponent::addMeasurementTo (RoomCorrection& room)
+{
+    const auto file = modal().chooseFileToOpen ("Select a measurement...", "*.frd,*.txt,*.csv,*.wav");
+    if (file == juce::File())
+        return false;
+
+    // The same steps as the main measurement's import: the file is read
+    // first, so that the setup dialog can show it.
+    const auto path = file.getFullPathName();
+    const auto source = readMeasurementSource (path);
+    auto settings = source ? importDefaults (source.value()) : ImportSettings::forMeasurement();
+    if (! runImportSetup (*this, settings, ImportKind::additionalMeasurement,
+                          source ? std::optional (measurementPreview (source.value())) : std::nullopt))
+        return false;
+    if (! source)
+    {
+        show (source.failure());
+        return false;
+    }
+
+    // Read onto the design's grid, beside the measurements edited so far.
+    DesignDocument scratch = design;
+    scratch.inputData.room = room;
+    if (auto failure = addMeasurement (scratch, path, source.value(), settings))
+    {
+        show (*failure);
+        return false;
+    }
+    room = std::move (scratch.inputData.room);
+    return true;
+}
+
+void DesignComponent::editMeasurements()
+{
+    auto room = design.inputData.room;
+    DialogRequest request;
+    request.title = "Measurements";
+    request.content = std::make_unique<DialogMeasurements> (room, juce::String (design.inputData.fileName),
+                                                            [this] (RoomCorrection& edited) { return addMeasurementTo (edited); });
+    request.background = getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
+    request.lookAndFeel = &getLookAndFeel();
+    request.escapeKeyCloses = true;
+    request.nativeTitleBar = true;
+    request.resizable = false;
+    if (modal().runDialog (std::move (request)) != 1)
+        return;
+
+    // The added measurements were formed on the design's grid.
+    design.inputData.room = std::move (room);
     recompute (true);
 }
 
@@ -163,20 +235,21 @@ bool DesignComponent::saveProject (const juce::File& file)
     return true;
 }
 
-void DesignComponent::readTargetMagnitudeCsv()
+bool DesignComponent::readTargetMagnitudeCsv (TargetResponse& into)
 {
-    importTargetCurve (*this, [this] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
+    return readTargetCurve (*this, [&into] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
     {
-        return kelvo::readTargetMagnitudeCsv (design.targetResponse, file, delimiter, settings.magnitudeUnit);
+        return kelvo::readTargetMagnitudeCsv (into, file, delimiter, settings.magnitudeUnit);
     });
 }
 
 void DesignComponent::readTargetPhaseCsv()
 {
-    importTargetCurve (*this, [this] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
+    readTargetCurve (*this, [this] (const juce::File& file, const juce::String& delimiter, const ImportSettings& settings)
     {
         return kelvo::readTargetPhaseCsv (design.targetResponse, file, delimiter, settings.phaseUnit);
     });
+    recompute (true);
 }
 
 void DesignComponent::exportCoefficients()
@@ -219,6 +292,22 @@ void DesignComponent::exportForSeveralSampleRates()
 
     if (auto failure = options.configuration ? exportWithConfiguration (design, rates, options, file, configurationRequest (options, file))
                                              : exportForRates (design, rates, options, file))
+        show (*failure);
+}
+
+void DesignComponent::exportCurves()
+{
+    // The project's name with ".csv", beside it; without a project, in the
+    // documents folder.
+    const juce::String project (design.projectFile);
+    const auto suggested = project.isNotEmpty()
+                               ? juce::File (project).withFileExtension ("csv")
+                               : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Curves.csv");
+    const auto file = modal().chooseFileToSave ("Export Curves...", "*.csv", true, suggested);
+    if (file == juce::File())
+        return;
+
+    if (auto failure = kelvo::exportCurves (design, file))
         show (*failure);
 }
 

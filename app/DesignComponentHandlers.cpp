@@ -3,10 +3,12 @@
 // the handlers set themselves are set without notification.
 #include "app/DesignComponent.h"
 #include "app/SampleRateEntry.h"
+#include "app/SmoothingChoice.h"
 
 #include "design/DesignIds.h"
 #include "design/TimeSettings.h"
 #include "design/UserFilterResponse.h"
+#include "dialogs/NumberEntry.h"
 #include "uikit/Modal.h"
 #include "userfilter/IirSection.h"
 #include "uikit/WidgetStyles.h"
@@ -81,6 +83,12 @@ void DesignComponent::comboBoxChanged (juce::ComboBox* box)
         enableInputWindowControls (type != WindowType::none);
         recompute (true);
     }
+    else if (box == &comboBoxSmoothing)
+    {
+        if (! applySmoothingChoice (comboBoxSmoothing.getSelectedId(), design.inputData.room))
+            return;
+        recompute (true);
+    }
     else if (box == &comboBoxTargetMagnitude)
     {
         const int type = shownChoice (comboBoxTargetMagnitude, TargetMagnitude::choices);
@@ -148,6 +156,32 @@ void DesignComponent::labelTextChanged (juce::Label* label)
         importMeasurement (labelInputFile.getText());
     else if (label == &labelFs)
         sampleRateChanged();
+    else if (label == &labelFdwCycles)
+        fdwCyclesChanged (labelFdwCycles, design.inputData.room.fdwCycles);
+    else if (label == &labelFdwCyclesHigh)
+        fdwCyclesChanged (labelFdwCyclesHigh, design.inputData.room.fdwCyclesHigh);
+}
+
+void DesignComponent::fdwCyclesChanged (juce::Label& field, double& stored)
+{
+    // As the sample rate's field: a refused entry is named in a message, and
+    // the field shows the stored count again.
+    const auto typed = field.getText();
+    const auto cycles = parseNonNegative (typed);
+    if (! cycles || *cycles == stored)
+    {
+        showRoomCorrection();
+        if (! cycles)
+            modal().showMessage ("Frequency-Dependent Window",
+                                 "\"" + typed.trim() + "\" is no count of cycles. Type a number of 0 or more "
+                                 "(0 switches the window off; in the second field, 0 keeps the first count at "
+                                 "every frequency).");
+        return;
+    }
+
+    stored = *cycles;
+    showRoomCorrection();
+    recompute (true);
 }
 
 namespace
@@ -245,6 +279,10 @@ void DesignComponent::buttonClicked (juce::Button* button)
     else if (button == &textButtonExport)
     {
         exportCoefficients();
+    }
+    else if (button == &textButtonMeasurements)
+    {
+        editMeasurements();
     }
     else if (button == &toggleShowMagnitude || button == &toggleShowPhases || button == &toggleButtonUnwarp)
     {

@@ -1,5 +1,6 @@
 #include "app/DialogTargetMagnitude.h"
 
+#include "design/TargetResponse.h"
 #include "design/TargetSettingsCheck.h"
 #include "design/TargetShapes.h"
 #include "numeric/Units.h"
@@ -100,6 +101,11 @@ DialogTargetMagnitude::DialogTargetMagnitude()
     comboBoxLowPassOrder->setBounds (318, 380, 70, rowHeight);
     previewArea = { 12, 416, 456, 110 };
 
+    textButtonCurveFile = std::make_unique<juce::TextButton> ("Curve File...");
+    addChildComponent (textButtonCurveFile.get());
+    textButtonCurveFile->addListener (this);
+    textButtonCurveFile->setBounds (12, 540, 120, rowHeight);
+
     textButtonOk = std::make_unique<juce::TextButton> ("OK");
     addAndMakeVisible (textButtonOk.get());
     textButtonOk->addListener (this);
@@ -120,6 +126,10 @@ DialogTargetMagnitude::~DialogTargetMagnitude() = default;
 void DialogTargetMagnitude::showSettings (const TargetResponse& t, double fs)
 {
     sampleRate = fs;
+    shown = t;
+    shown.target = {};                 // derived curves: not edited here
+    shown.rangeFrequencies = {};
+    shown.rangeValues = {};
     const auto set = [] (juce::Slider& s, double v) { s.setValue (v, juce::dontSendNotification); };
     set (*sliderNominalTargetLevel, t.nominalTargetLevel);
     set (*sliderBoostLimit, t.singleLimit ? std::abs (t.limitBoostCut) : t.limitBoost);
@@ -152,9 +162,21 @@ void DialogTargetMagnitude::showSettings (const TargetResponse& t, double fs)
     repaint();
 }
 
+void DialogTargetMagnitude::offerCurveFile (std::function<bool (TargetResponse&)> read)
+{
+    readCurve = std::move (read);
+    textButtonCurveFile->setVisible (readCurve != nullptr);
+    repaint();
+}
+
 TargetResponse DialogTargetMagnitude::shownSettings (const TargetResponse& target) const
 {
     TargetResponse t = target;
+    if (readCurve != nullptr)
+    {
+        t.userDefinedMagFreq = shown.userDefinedMagFreq;
+        t.userDefinedMag = shown.userDefinedMag;
+    }
     t.nominalTargetLevel = sliderNominalTargetLevel->getValue();
     t.singleLimit = false;
     t.limitBoost = sliderBoostLimit->getValue();
@@ -190,13 +212,19 @@ void DialogTargetMagnitude::paint (juce::Graphics& g)
     };
     g.drawHorizontalLine (juce::roundToInt (yOf (0.0)), area.getX(), area.getRight());
 
-    const auto shapes = shownSettings (TargetResponse()).shapes;
-    juce::Path curve;
+    // The shapes alone, or with the curve file offered, the curve times them.
+    const auto target = shownSettings (shown);
     const int steps = previewArea.getWidth();
+    Matrix frequencies (1, static_cast<std::size_t> (steps) + 1);
+    for (int i = 0; i <= steps; ++i)
+        frequencies[static_cast<std::size_t> (i)] = std::min (20.0 * std::pow (1000.0, static_cast<double> (i) / steps), sampleRate / 2.0);
+    const Matrix curveDb = readCurve != nullptr ? userDefinedMagDb (target, frequencies) : Matrix (1, frequencies.size());
+
+    juce::Path curve;
     for (int i = 0; i <= steps; ++i)
     {
-        const double f = 20.0 * std::pow (1000.0, static_cast<double> (i) / steps);
-        const double dB = gainToDb (std::abs (shapesResponse (shapes, std::min (f, sampleRate / 2.0))));
+        const auto k = static_cast<std::size_t> (i);
+        const double dB = curveDb[k] + gainToDb (std::abs (shapesResponse (target.shapes, frequencies[k])));
         const auto point = juce::Point<float> (area.getX() + static_cast<float> (i), yOf (std::isfinite (dB) ? dB : -24.0));
         if (i == 0)
             curve.startNewSubPath (point);
@@ -207,7 +235,18 @@ void DialogTargetMagnitude::paint (juce::Graphics& g)
     g.strokePath (curve, juce::PathStrokeType (1.5f));
     g.setColour (text);
     g.setFont (12.0f);
-    g.drawText ("Target shapes, 20 Hz - 20 kHz, -24 to +12 dB", previewArea.reduced (4), juce::Justification::topLeft);
+    g.drawText (previewTitle(), previewArea.reduced (4), juce::Justification::topLeft);
+}
+
+juce::String DialogTargetMagnitude::previewTitle() const
+{
+    const juce::String scale (", 20 Hz - 20 kHz, -24 to +12 dB");
+    if (readCurve == nullptr)
+        return "Target shapes" + scale;
+    const auto points = std::min (shown.userDefinedMagFreq.size(), shown.userDefinedMag.size());
+    if (points == 0)
+        return "No curve read: choose Curve File...";
+    return "Curve (" + juce::String (points) + (points == 1 ? " point" : " points") + ") and shapes" + scale;
 }
 
 void DialogTargetMagnitude::resized()
@@ -237,7 +276,17 @@ void DialogTargetMagnitude::comboBoxChanged (juce::ComboBox* box)
 
 void DialogTargetMagnitude::buttonClicked (juce::Button* button)
 {
-    if (button == textButtonOk.get())
+    if (button == textButtonCurveFile.get())
+    {
+        // Read into a copy: a refused or cancelled file keeps the shown curve.
+        if (auto read = shown; readCurve != nullptr && readCurve (read))
+        {
+            shown.userDefinedMagFreq = read.userDefinedMagFreq;
+            shown.userDefinedMag = read.userDefinedMag;
+            repaint (previewArea);
+        }
+    }
+    else if (button == textButtonOk.get())
     {
         if (targetResponse != nullptr)
         {

@@ -1,8 +1,8 @@
 // The target magnitude dialog: nominal level, boost and cut limits, frequency
 // range and soft edges of the magnitude target, and the shapes it is
 // multiplied by (a preset, tilt, bass shelf, crossover), with a preview of
-// the shapes. The design is written only on OK, and only with settings a
-// design can use.
+// the target. A "User Defined" magnitude reads its curve here too. The
+// design is written only on OK, and only with settings a design can use.
 #pragma once
 
 #include "design/DesignDocument.h"
@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace kelvo
@@ -33,8 +34,18 @@ public:
     // Shows the target's settings in the controls; fs bounds the crossover.
     void showSettings (const TargetResponse& target, double fs);
 
-    // The settings the controls show, over those of `target`.
+    // The settings the controls show, over those of `target`; with the curve
+    // file offered, the curve shown too.
     TargetResponse shownSettings (const TargetResponse& target) const;
+
+    // For a "User Defined" magnitude: shows the "Curve File..." button, which
+    // reads a curve into the dialog's copy of the target with `read` (true
+    // when one was read); OK stores it with the other settings. Call after
+    // showSettings.
+    void offerCurveFile (std::function<bool (TargetResponse&)> read);
+
+    // The title drawn over the preview: what it shows and its scale.
+    juce::String previewTitle() const;
 
     // The presets of the shapes, in the order of comboBoxPreset (ID = index + 1).
     struct Preset
@@ -66,6 +77,7 @@ public:
     std::unique_ptr<juce::ComboBox> comboBoxCrossoverType, comboBoxHighPassOrder, comboBoxLowPassOrder;
     std::unique_ptr<juce::Slider> sliderHighPassHz, sliderLowPassHz;
 
+    std::unique_ptr<juce::TextButton> textButtonCurveFile;
     std::unique_ptr<juce::TextButton> textButtonOk;
     std::unique_ptr<juce::TextButton> textButtonCancel;
 
@@ -73,6 +85,10 @@ public:
     juce::Rectangle<int> previewArea { 12, 392, 456, 120 };
 
 private:
+    // The target as shown, curve included (see offerCurveFile).
+    TargetResponse shown;
+    std::function<bool (TargetResponse&)> readCurve;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogTargetMagnitude)
 };
 

@@ -33,6 +33,7 @@ void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
     commands.addArray ({ fileNew, fileOpen, fileSave, fileSaveAs, viewLightMode, viewDarkMode, helpOnlineManual,
                          editUndo, editRedo });
     commands.add (fileExportForSampleRates);
+    commands.add (fileExportCurves);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -61,6 +62,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             break;
         case fileExportForSampleRates:
             result.setInfo ("Export for Several Sample Rates...", "Export the filter designed for each of several sample rates",
+                            category, 0);
+            break;
+        case fileExportCurves:
+            result.setInfo ("Export Curves...", "Export the measurement, target, filter and result curves as CSV",
                             category, 0);
             break;
         case viewLightMode:
@@ -112,6 +117,7 @@ bool MainComponent::perform (const InvocationInfo& info)
         case viewDarkMode:     setColourScheme (false); return true;
         case helpOnlineManual: openOnlineManual(); return true;
         case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
+        case fileExportCurves: designComponent.exportCurves(); return true;
         default:               return false;
     }
 }
@@ -196,6 +202,7 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
         menu.addCommandItem (&commandManager, fileSaveAs);
         menu.addSeparator();
         menu.addCommandItem (&commandManager, fileExportForSampleRates);
+        menu.addCommandItem (&commandManager, fileExportCurves);
     }
     else if (menuName == "Edit")
     {

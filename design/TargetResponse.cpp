@@ -249,6 +249,11 @@ Matrix userDefinedMagOnGrid (const DesignDocument& design)
     return userCurveOnGrid (t.userDefinedMagFreq, t.userDefinedMag, design.frequencyGrid, dbToGain);
 }
 
+Matrix userDefinedMagDb (const TargetResponse& target, const Matrix& frequencies)
+{
+    return userCurveOnGrid (target.userDefinedMagFreq, target.userDefinedMag, frequencies, [] (double dB) { return dB; });
+}
+
 Matrix userDefinedPhiOnGrid (const DesignDocument& design)
 {
     const auto& t = design.targetResponse;

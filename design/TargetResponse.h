@@ -16,6 +16,10 @@ void computeTarget (DesignDocument& design);
 // interpolated linearly over log10 of the frequency and held beyond the ends.
 Matrix userDefinedMagOnGrid (const DesignDocument& design);
 
+// The user-defined target magnitude in dB at the given frequencies,
+// interpolated as on the grid (0 dB everywhere without a curve).
+Matrix userDefinedMagDb (const TargetResponse& target, const Matrix& frequencies);
+
 // The user-defined target phase on frequencyGrid in radians, interpolated like
 // the magnitude.
 Matrix userDefinedPhiOnGrid (const DesignDocument& design);

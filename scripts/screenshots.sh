@@ -127,11 +127,23 @@ answer_chooser() {
     gone "$id"
 }
 
-# Centres of the design panel's controls in the 1024 x 768 main window.
-input_file=(814 78)
-define_target_magnitude=(970 262)
-define_target_phase=(970 298)
-define_filter=(970 376)
+# Centres of the design panel's controls in the 1024 x 768 main window; the
+# panel's "Input Data" group, WIDTHxHEIGHT+X+Y.
+input_file=(814 74)
+smoothing=(877 202)
+fdw_cycles=(765 234)
+measurements=(945 234)
+define_target_magnitude=(970 304)
+define_target_phase=(970 336)
+define_filter=(970 410)
+input_data_group=344x232+674+30
+# In the Measurements dialog.
+measurements_add=(62 234)
+measurements_ok=(378 300)
+
+# With KELVO_SCREENSHOT_CHECKS=<folder>, the whole window with the room
+# settings in both schemes goes there too, to be looked at.
+checks=${KELVO_SCREENSHOT_CHECKS:-}
 
 (cd "$root" && "$app" > /dev/null 2>&1) &
 pids+=($!)
@@ -157,6 +169,9 @@ shoot "$main" main-window-dark.png
 xdotool key ctrl+shift+l
 sleep 1
 
+# The window takes the focus back after the scheme's change before a click.
+xdotool windowactivate --sync "$main"
+sleep 1
 click "$main" "${define_target_magnitude[@]}"
 dialog=$(window "Target Magnitude")
 shoot "$dialog" target-magnitude.png
@@ -184,6 +199,59 @@ dialog=$(window "Import Setup")
 shoot "$dialog" import-setup.png
 click "$dialog" 149 324
 gone "$dialog"
+
+# The room settings: 1/6 octave smoothing (four steps down from "None" in
+# the list, whose pop-up Escape closes) and a 15-cycle FDW.
+xdotool windowactivate --sync "$main"
+click "$main" "${smoothing[@]}"
+sleep 0.5
+xdotool key Escape
+for _ in 1 2 3 4; do
+    xdotool key Down
+    sleep 0.3
+done
+click "$main" "${fdw_cycles[@]}"
+xdotool key ctrl+a
+xdotool type --delay 20 "15"
+xdotool key Return
+shoot "$main" room-correction-panel.png
+convert "$images/room-correction-panel.png" -crop "$input_data_group" +repage "$images/room-correction-panel.png"
+if [ -n "$checks" ]; then
+    shoot "$main" room-window.png
+    mv "$images/room-window.png" "$checks/"
+    xdotool key ctrl+shift+d
+    shoot "$main" room-window-dark.png
+    mv "$images/room-window-dark.png" "$checks/"
+    xdotool key ctrl+shift+l
+    sleep 1
+fi
+
+# The Measurements dialog with one more measurement added through it.
+xdotool windowactivate --sync "$main"
+sleep 1
+click "$main" "${measurements[@]}"
+dialog=$(window "Measurements")
+click "$dialog" "${measurements_add[@]}"
+answer_chooser "Select a measurement..." "$root/examples/two_way_magnitude_only.txt"
+setup=$(window "Import Setup")
+click "$setup" 149 324
+gone "$setup"
+shoot "$dialog" measurements-dialog.png
+click "$dialog" "${measurements_ok[@]}"
+gone "$dialog"
+if [ -n "$checks" ]; then
+    xdotool windowactivate --sync "$main"
+    xdotool key ctrl+shift+d
+    sleep 1
+    xdotool windowactivate --sync "$main"
+    sleep 1
+    click "$main" "${measurements[@]}"
+    dialog=$(window "Measurements")
+    shoot "$dialog" measurements-dialog-dark.png
+    mv "$images/measurements-dialog-dark.png" "$checks/"
+    xdotool key Escape
+    gone "$dialog"
+fi
 
 xdotool windowactivate --sync "$main"
 xdotool key alt+F4

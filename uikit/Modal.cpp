@@ -87,6 +87,14 @@ juce::File Modal::chooseFileToSave (const juce::String& title, const juce::Strin
     return remembered (title, browseToSave (title, patterns, startFolderFor (title), warnAboutOverwriting));
 }
 
+juce::File Modal::chooseFileToSave (const juce::String& title, const juce::String& patterns, bool warnAboutOverwriting,
+                                    const juce::File& suggested)
+{
+    const auto folder = startFolderFor (title);
+    const auto start = folder != juce::File() ? folder.getChildFile (suggested.getFileName()) : suggested;
+    return remembered (title, browseToSave (title, patterns, start, warnAboutOverwriting));
+}
+
 Modal& modal()
 {
     return current != nullptr ? *current : nativeModal();

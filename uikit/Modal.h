@@ -51,7 +51,13 @@ public:
     juce::File chooseFileToOpen (const juce::String& title, const juce::String& patterns);
     juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns, bool warnAboutOverwriting);
 
-    // The choosers themselves, starting in startFolder (empty: anywhere).
+    // The same, offering the suggested file's name: in the remembered folder
+    // when there is one, else in the suggested file's folder.
+    juce::File chooseFileToSave (const juce::String& title, const juce::String& patterns, bool warnAboutOverwriting,
+                                 const juce::File& suggested);
+
+    // The choosers themselves, starting in startFolder (empty: anywhere; a
+    // file: in its folder, offering its name).
     virtual juce::File browseToOpen (const juce::String& title, const juce::String& patterns,
                                      const juce::File& startFolder) = 0;
     virtual juce::File browseToSave (const juce::String& title, const juce::String& patterns,

@@ -176,28 +176,20 @@ INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelTargetDialog,
                                              TargetDialogCase { false, 3, 1 },  // Phase = Min, OK
                                              TargetDialogCase { false, 3, 0 })); // Phase = Min, Cancel
 
-// "User Defined" reads a curve from a CSV file instead of opening a dialog.
-class DesignPanelCsvTarget : public DesignPanelDefine, public ::testing::WithParamInterface<bool>
+// A "User Defined" phase reads a curve from a CSV file instead of opening a
+// dialog.
+class DesignPanelCsvPhase : public DesignPanelDefine
 {
 protected:
-    void selectUserDefined()
+    void SetUp() override
     {
-        if (GetParam())
-            panel.comboBoxTargetMagnitude.setSelectedId (3, juce::sendNotificationSync);
-        else
-            panel.comboBoxTargetPhase.setSelectedId (4, juce::sendNotificationSync);
-    }
-
-    void clickDefine()
-    {
-        panel.buttonClicked (GetParam() ? &panel.textButtonDefineTargetMagnitude
-                                        : &panel.textButtonDefineTargetPhase);
+        DesignPanelDefine::SetUp();
+        panel.comboBoxTargetPhase.setSelectedId (4, juce::sendNotificationSync);
     }
 };
 
-TEST_P (DesignPanelCsvTarget, CancelledChooserRecalculatesOnceAndKeepsTheCurves)
+TEST_F (DesignPanelCsvPhase, CancelledChooserRecalculatesOnceAndKeepsTheCurves)
 {
-    selectUserDefined();
     auto& target = panel.design.targetResponse;
     target.userDefinedMagFreq = Matrix { 100.0, 1000.0 };
     target.userDefinedMag = Matrix { 0.0, -6.0 };
@@ -207,7 +199,7 @@ TEST_P (DesignPanelCsvTarget, CancelledChooserRecalculatesOnceAndKeepsTheCurves)
     scripted.fileAnswers.push_back (juce::File());
     startRecording();
 
-    clickDefine();
+    panel.buttonClicked (&panel.textButtonDefineTargetPhase);
 
     ASSERT_EQ (scripted.choosers.size(), 1u);
     EXPECT_EQ (scripted.choosers[0].title, "Select CSV file...");
@@ -221,39 +213,128 @@ TEST_P (DesignPanelCsvTarget, CancelledChooserRecalculatesOnceAndKeepsTheCurves)
     EXPECT_EQ (notifications(), std::vector<bool> { true });
 }
 
-TEST_P (DesignPanelCsvTarget, PickedFileIsReadIntoItsOwnCurveAndRecalculated)
+TEST_F (DesignPanelCsvPhase, PickedFileIsReadIntoItsOwnCurveAndRecalculated)
 {
-    selectUserDefined();
     const juce::TemporaryFile csv (".csv");
     ASSERT_TRUE (csv.getFile().replaceWithText ("f,mag,phase\n100,0,0\n1000,-6,45\n"));
     scripted.fileAnswers.push_back (csv.getFile());
     scripted.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
     startRecording();
 
-    clickDefine();
+    panel.buttonClicked (&panel.textButtonDefineTargetPhase);
 
     ASSERT_EQ (scripted.dialogs.size(), 1u);
     EXPECT_EQ (scripted.dialogs[0].title, "Import Setup");
     const auto& target = panel.design.targetResponse;
-    if (GetParam())
-    {
-        EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 100.0, 1000.0 }));
-        EXPECT_EQ (target.userDefinedMag, (Matrix { 0.0, -6.0 }));
-    }
-    else
-    {
-        EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 100.0, 1000.0 }));
-        EXPECT_EQ (target.userDefinedPhi, (Matrix { 0.0, 45.0 }));
-    }
+    EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 100.0, 1000.0 }));
+    EXPECT_EQ (target.userDefinedPhi, (Matrix { 0.0, 45.0 }));
+    EXPECT_EQ (target.userDefinedMagFreq, DesignDocument().targetResponse.userDefinedMagFreq);
     EXPECT_EQ (notifications(), std::vector<bool> { true });
 }
 
-std::string curveName (const ::testing::TestParamInfo<bool>& curve)
+// A "User Defined" magnitude opens the target magnitude dialog, whose limits,
+// range and shapes apply to the curve too; its "Curve File..." button reads
+// the curve into the dialog, and only OK stores curve and settings together.
+class DesignPanelUserDefinedMagnitude : public DesignPanelDefine
 {
-    return curve.param ? "Magnitude" : "Phase";
+protected:
+    void SetUp() override
+    {
+        DesignPanelDefine::SetUp();
+        panel.comboBoxTargetMagnitude.setSelectedId (3, juce::sendNotificationSync);
+        auto& target = panel.design.targetResponse;
+        target.userDefinedMagFreq = Matrix { 50.0, 5000.0 };
+        target.userDefinedMag = Matrix { 2.0, -2.0 };
+        ASSERT_TRUE (csv.getFile().replaceWithText ("f,mag,phase\n100,0,0\n1000,-6,0\n10000,-9,0\n"));
+    }
+
+    // Opens the dialog, reads csv through its button (the import setup
+    // answered with OK), sets the limits and a tilt, and ends the dialog
+    // with `result`. Returns the preview's title as it was before the end.
+    juce::String defineWithCurve (int result)
+    {
+        scripted.fileAnswers.push_back (csv.getFile());
+        juce::String title;
+        scripted.onDialog = [&] (juce::Component& content, const juce::String& dialogTitle)
+        {
+            if (dialogTitle == "Import Setup")
+                return 1;
+            auto& dialog = dynamic_cast<DialogTargetMagnitude&> (content);
+            EXPECT_TRUE (dialog.textButtonCurveFile->isVisible());
+            dialog.buttonClicked (dialog.textButtonCurveFile.get());
+            title = dialogTitle;
+            dialog.sliderBoostLimit->setValue (3.0, juce::sendNotificationSync);
+            dialog.sliderCutLimit->setValue (15.0, juce::sendNotificationSync);
+            dialog.sliderTilt->setValue (-1.0, juce::sendNotificationSync);
+            // Nothing reaches the design before OK.
+            EXPECT_EQ (panel.design.targetResponse.userDefinedMagFreq, (Matrix { 50.0, 5000.0 }));
+            preview = dialog.previewTitle();
+            dialog.buttonClicked (result == 1 ? dialog.textButtonOk.get() : dialog.textButtonCancel.get());
+            return requestedDialogResult (content);
+        };
+        startRecording();
+        panel.buttonClicked (&panel.textButtonDefineTargetMagnitude);
+        EXPECT_EQ (title, "Target Magnitude");
+        return preview;
+    }
+
+    const juce::TemporaryFile csv { ".csv" };
+    juce::String preview;
+};
+
+TEST_F (DesignPanelUserDefinedMagnitude, OkStoresTheCurveWithTheLimitsAndShapesAndRecalculatesOnce)
+{
+    EXPECT_EQ (defineWithCurve (1), "Curve (3 points) and shapes, 20 Hz - 20 kHz, -24 to +12 dB");
+
+    ASSERT_EQ (scripted.choosers.size(), 1u);
+    EXPECT_EQ (scripted.choosers[0].title, "Select CSV file...");
+    ASSERT_EQ (scripted.dialogs.size(), 2u);
+    EXPECT_EQ (scripted.dialogs[0].title, "Import Setup");
+    EXPECT_EQ (scripted.dialogs[1].title, "Target Magnitude");
+    const auto& target = panel.design.targetResponse;
+    EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 100.0, 1000.0, 10000.0 }));
+    EXPECT_EQ (target.userDefinedMag, (Matrix { 0.0, -6.0, -9.0 }));
+    EXPECT_EQ (target.limitBoost, 3.0);
+    EXPECT_EQ (target.limitCut, 15.0);
+    EXPECT_EQ (target.shapes.tiltDbPerOctave, -1.0);
+    EXPECT_EQ (notifications(), std::vector<bool> { true });
 }
 
-INSTANTIATE_TEST_SUITE_P (Panel, DesignPanelCsvTarget, ::testing::Bool(), curveName);
+TEST_F (DesignPanelUserDefinedMagnitude, CancelKeepsTheDesignsCurveAndSettingsAndRecalculatesNothing)
+{
+    const auto before = ProjectFile::toText (panel.design);
+    defineWithCurve (0);
+
+    EXPECT_EQ (ProjectFile::toText (panel.design), before);
+    EXPECT_TRUE (notifications().empty());
+}
+
+TEST_F (DesignPanelUserDefinedMagnitude, ARefusedCurveFileIsReportedAndTheShownCurveStays)
+{
+    ASSERT_TRUE (csv.getFile().deleteFile());
+    EXPECT_EQ (defineWithCurve (1), "Curve (2 points) and shapes, 20 Hz - 20 kHz, -24 to +12 dB");
+
+    ASSERT_EQ (scripted.messages.size(), 1u);
+    EXPECT_EQ (scripted.messages[0].text, "File does not exist: " + csv.getFile().getFullPathName());
+    const auto& target = panel.design.targetResponse;
+    EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 50.0, 5000.0 }));
+    EXPECT_EQ (target.userDefinedMag, (Matrix { 2.0, -2.0 }));
+    EXPECT_EQ (target.limitCut, 15.0);
+}
+
+TEST_F (DesignPanelUserDefinedMagnitude, FlatHasNoCurveFileButton)
+{
+    panel.comboBoxTargetMagnitude.setSelectedId (2, juce::sendNotificationSync);
+    bool hidden = false;
+    scripted.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        hidden = ! dynamic_cast<DialogTargetMagnitude&> (content).textButtonCurveFile->isVisible();
+        return 0;
+    };
+    panel.buttonClicked (&panel.textButtonDefineTargetMagnitude);
+    EXPECT_TRUE (hidden);
+    EXPECT_TRUE (scripted.choosers.empty());
+}
 
 } // namespace
 } // namespace kelvo::test

@@ -172,7 +172,7 @@ TEST_F (DesignComponentFiles, ACancelledImportSetupLeavesTheDesignAsItWas)
         dialog.buttonClicked (&dialog.textButtonCancel);
         return requestedDialogResult (dialog);
     };
-    panel.readTargetMagnitudeCsv();
+    EXPECT_FALSE (panel.readTargetMagnitudeCsv (target));
     EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 1, 2 }));
     EXPECT_EQ (target.userDefinedMag, (Matrix { 3, 4 }));
     EXPECT_TRUE (modal.messages.empty());
@@ -388,7 +388,7 @@ TEST_F (DesignComponentFiles, TargetCurvesComeFromTheChosenCsvAfterTheSetupDialo
         EXPECT_FALSE (dialog.comboBoxFrequencyColumn.isVisible());
         return 1;
     };
-    panel.readTargetMagnitudeCsv();
+    EXPECT_TRUE (panel.readTargetMagnitudeCsv (panel.design.targetResponse));
 
     modal.onDialog = [] (juce::Component& content, const juce::String&)
     {
@@ -413,11 +413,13 @@ TEST_F (DesignComponentFiles, TargetCurvesComeFromTheChosenCsvAfterTheSetupDialo
     EXPECT_EQ (target.userDefinedMag, (Matrix { 0, -6 }));
     EXPECT_EQ (target.userDefinedPhiFreq, (Matrix { 100, 1000 }));
     EXPECT_EQ (target.userDefinedPhi, (Matrix { 10, 20 }));
-    EXPECT_EQ (recorder.notifications, 2);
+    // The magnitude curve is read for the target magnitude dialog, whose OK
+    // recalculates; the phase curve recalculates at once.
+    EXPECT_EQ (recorder.notifications, 1);
     EXPECT_TRUE (modal.messages.empty());
 }
 
-TEST_F (DesignComponentFiles, ACancelledOrRefusedCsvStillRecomputes)
+TEST_F (DesignComponentFiles, ACancelledOrRefusedCsvReadsNothing)
 {
     auto& target = panel.design.targetResponse;
     target.userDefinedMagFreq = Matrix { 1, 2 };
@@ -425,12 +427,12 @@ TEST_F (DesignComponentFiles, ACancelledOrRefusedCsvStillRecomputes)
 
     modal.fileAnswers = { juce::File(), scratch.file ("missing.csv") };
     modal.onDialog = [] (juce::Component&, const juce::String&) { return 1; };   // OK
-    panel.readTargetMagnitudeCsv();
+    EXPECT_FALSE (panel.readTargetMagnitudeCsv (target));
     EXPECT_TRUE (modal.dialogs.empty());
-    panel.readTargetMagnitudeCsv();
+    EXPECT_FALSE (panel.readTargetMagnitudeCsv (target));
 
     expectMessages ({ { "Importing CSV File", "File does not exist: " + scratch.file ("missing.csv").getFullPathName() } });
-    EXPECT_EQ (recorder.notifications, 2);
+    EXPECT_EQ (recorder.notifications, 0);
     EXPECT_EQ (target.userDefinedMagFreq, (Matrix { 1, 2 }));
     EXPECT_EQ (target.userDefinedMag, (Matrix { 3, 4 }));
 }

@@ -11,7 +11,8 @@ namespace kelvo::test
 namespace
 {
 
-constexpr int panelWidth = 300;
+// At the panel's narrowest, where its controls stand closest.
+constexpr int panelWidth = DesignComponent::minimumWidth;
 constexpr int panelHeight = 740;
 
 juce::File goldenFile()

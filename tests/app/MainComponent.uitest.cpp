@@ -1,6 +1,7 @@
 #include "app/AboutDialog.h"
 #include "app/CommandIDs.h"
 #include "app/OnlineManual.h"
+#include "io/CurvesExport.h"
 #include "MainComponentFixture.h"
 #include "support/PaintedImage.h"
 
@@ -21,7 +22,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
@@ -42,6 +43,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         { 20, "Undo", "Undo the last change of the filter design", { { 'z', command } }, disabled },
         { 21, "Redo", "Redo the last undone change of the filter design", { { 'z', command | shift }, { 'y', command } }, disabled },
         { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
+        { 23, "Export Curves...", "Export the measurement, target, filter and result curves as CSV", {}, 0 },
     };
     for (const auto& row : table)
     {
@@ -140,7 +142,8 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
     expectItems (0, "File", { { 2, "New", "ctrl + N", false }, { 3, "Open", "ctrl + O", false },
                               { 0, "Open Recent", "", false },
                               { 4, "Save", "ctrl + S", false }, { 5, "Save As", "ctrl + shift + S", false },
-                              { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false } });
+                              { 0, {}, {}, true }, { 22, "Export for Several Sample Rates...", "", false },
+                              { 23, "Export Curves...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
     expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false } });
     expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
@@ -168,6 +171,23 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
         EXPECT_TRUE (perform (id)) << id;
     EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);
+}
+
+// File > Export Curves writes the design's curves to the file chosen, the
+// project's name offered with ".csv".
+TEST_F (MainComponentTest, ExportCurvesWritesTheCurvesToTheChosenFile)
+{
+    design().projectFile = folder.getChildFile ("room.firProj").getFullPathName().toStdString();
+    const auto out = folder.getChildFile ("chosen.csv");
+    scripted.fileAnswers.push_back (out);
+
+    EXPECT_TRUE (perform (fileExportCurves));
+
+    ASSERT_EQ (scripted.choosers.size(), 1u);
+    EXPECT_EQ (scripted.choosers[0].title, "Export Curves...");
+    EXPECT_EQ (scripted.choosers[0].startFolder, folder.getChildFile ("room.csv"));
+    EXPECT_TRUE (scripted.messages.empty());
+    EXPECT_EQ (out.loadFileAsString().toStdString(), curvesCsv (design()));
 }
 
 TEST_F (MainComponentTest, NewResetsTheDesignAndRecalculates)

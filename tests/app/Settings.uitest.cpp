@@ -421,7 +421,7 @@ TEST_F (SettingsTest, WithoutSettingsOpenRecentIsDisabled)
         if (it.getItem().text == "Open Recent")
             recentEnabled = it.getItem().isEnabled;
     }
-    EXPECT_EQ (texts, (juce::StringArray { "New", "Open", "Open Recent", "Save", "Save As", "", "Export for Several Sample Rates..." }));
+    EXPECT_EQ (texts, (juce::StringArray { "New", "Open", "Open Recent", "Save", "Save As", "", "Export for Several Sample Rates...", "Export Curves..." }));
     EXPECT_FALSE (recentEnabled);
     main->menuItemSelected (recentProjectItemBase, 0);
     EXPECT_TRUE (scripted.choosers.empty());

@@ -22,7 +22,7 @@ struct AskedChooser
     juce::String title, patterns;
     bool save = false;
     bool warnAboutOverwriting = false;
-    juce::File startFolder;
+    juce::File startFolder;   // or, with a suggested name, the file offered
 };
 
 struct RunDialog
