@@ -226,7 +226,13 @@ void DesignComponent::showFilterSummary()
     const juce::String sign (db >= 0.0 ? "+" : "");
     labelPeakGain.setText ("Peak Gain " + sign + juce::String (db, 2) + " dB", juce::dontSendNotification);
     labelPeakFrequency.setText ("at " + juce::String (juce::roundToInt (s.peakGainHz)) + " Hz", juce::dontSendNotification);
-    labelLargestCoefficient.setText ("Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4), juce::dontSendNotification);
+    // The largest coefficient's position is the filter's latency.
+    labelLargestCoefficient.setText ("Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4) + " at "
+                                         + juce::String (s.peakMs, 2) + " ms",
+                                     juce::dontSendNotification);
+    labelLargestCoefficient.setTooltip ("Latency: " + juce::String (static_cast<juce::int64> (s.peakSample)) + " samples ("
+                                        + juce::String (s.peakMs, 2) + " ms), the largest coefficient's position. "
+                                        "Group delay at 1 kHz: " + juce::String (s.groupDelayMs1k, 2) + " ms.");
 }
 
 void DesignComponent::showLimits()

@@ -8,6 +8,7 @@
 #include "io/AdditionalMeasurementImport.h"
 #include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
+#include "io/ConvolverExport.h"
 #include "io/CurvesExport.h"
 #include "dialogs/DialogMeasurements.h"
 #include "dialogs/DialogExportOptions.h"
@@ -66,6 +67,16 @@ bool runImportSetup (juce::Component& panel, ImportSettings& settings, ImportKin
     request.resizable = true;
     request.cornerResizer = false;
     return modal().runDialog (std::move (request)) == 1;
+}
+
+// The configuration the export step asked for, named after the exported file.
+ConvolverExportRequest configurationRequest (const ExportOptions& options, const juce::File& file)
+{
+    ConvolverExportRequest request;
+    request.convolver = options.configuration.value_or (Convolver::pipewire);
+    request.stereo = options.stereo;
+    request.projectName = file.getFileNameWithoutExtension();
+    return request;
 }
 
 // Runs the export step after the file was chosen; 1 when the user pressed
@@ -259,7 +270,8 @@ void DesignComponent::exportCoefficients()
     if (runExportOptions (*this, "Export Options", options, summary) != 1)
         return;
 
-    if (auto failure = exportFilter (coefficients, design.fs, options, file))
+    if (auto failure = options.configuration ? exportWithConfiguration (design, {}, options, file, configurationRequest (options, file))
+                                             : exportFilter (coefficients, design.fs, options, file))
         show (*failure);
 }
 
@@ -278,7 +290,8 @@ void DesignComponent::exportForSeveralSampleRates()
     if (runExportOptions (*this, title, options, summary, &rates, file) != 1 || rates.empty())
         return;
 
-    if (auto failure = exportForRates (design, rates, options, file))
+    if (auto failure = options.configuration ? exportWithConfiguration (design, rates, options, file, configurationRequest (options, file))
+                                             : exportForRates (design, rates, options, file))
         show (*failure);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/CommandLine.h"
 #include "io/ChannelExport.h"
+#include "io/ConvolverExport.h"
 #include "io/FileAccess.h"
 #include "io/ProjectFile.h"
 #include "io/SafeFileWrite.h"
@@ -25,12 +26,43 @@ struct ExportRequest
     std::vector<double> rates;                 // empty: the project's own rate only
     bool split = false;                        // one file per channel
     std::optional<std::string> channel;        // only this channel
+    std::optional<ConvolverExportRequest> convolver;   // --config and the options that shape it
 };
+
+// The options of a configuration written beside the filter; a usage problem
+// when they are wrong.
+std::optional<juce::String> parseConfigurationOption (const juce::StringArray& args, int& i, ConvolverExportRequest& c)
+{
+    const auto& arg = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (arg == "--config")
+    {
+        const auto convolver = hasValue ? convolverNamed (args[++i]) : std::nullopt;
+        if (! convolver)
+            return juce::String ("--config takes pipewire, camilladsp, jconvolver, brutefir or eqapo");
+        c.convolver = *convolver;
+    }
+    else if (arg == "--config-file" && hasValue)
+        c.configurationFile = fileFromPath (args[++i]);
+    else if (arg == "--device" && hasValue)
+    {
+        c.device = args[++i];
+        if (auto failure = checkDeviceName (c.device))
+            return failure->text;
+    }
+    else if (arg == "--relative")
+        c.relativePaths = true;
+    else if (arg == "--stereo")
+        c.stereo = true;
+    else
+        return "unknown option " + arg;
+    return std::nullopt;
+}
 
 // Reads the arguments into request; a usage problem when they are wrong.
 std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest& request)
 {
-    juce::StringArray positional;
+    juce::StringArray positional, configurationOptions;
 
     for (int i = 0; i < args.size(); ++i)
     {
@@ -66,7 +98,10 @@ std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest&
         }
         else if (arg.startsWith ("--"))
         {
-            return "unknown option " + arg;
+            auto& configuration = request.convolver ? *request.convolver : request.convolver.emplace();
+            if (auto problem = parseConfigurationOption (args, i, configuration))
+                return problem;
+            configurationOptions.add (arg);
         }
         else
         {
@@ -85,6 +120,10 @@ std::optional<juce::String> parse (const juce::StringArray& args, ExportRequest&
         return juce::String ("--split writes files: OUT must be a file name");
     if (request.split && request.channel)
         return juce::String ("--split writes every channel, --channel one: give one of them");
+    if (request.convolver && ! configurationOptions.contains ("--config"))
+        return configurationOptions[0] + " needs --config";
+    if (request.convolver && request.destination == "-")
+        return juce::String ("--config writes files: OUT must be a file name");
     return std::nullopt;
 }
 
@@ -110,6 +149,14 @@ int runExportCommand (const juce::StringArray& args)
     const auto destination = fileFromPath (request.destination);
     ChannelExportRequest channels { { request.format.value_or (formatForFile (destination)), request.normalise },
                                     request.split, request.channel, request.rates };
+
+    if (request.convolver)
+    {
+        request.convolver->projectName = fileFromPath (request.project).getFileNameWithoutExtension();
+        if (auto failure = exportWithConfiguration (project, channels, destination, *request.convolver))
+            return cli::report (*failure);
+        return 0;
+    }
 
     if (request.destination != "-")
     {

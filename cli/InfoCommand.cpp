@@ -33,6 +33,9 @@ juce::var summaryObject (const FilterSummary& s, const CorrectionExtremes& e, ju
     object->setProperty ("maxAbsCoefficient", number (s.maxAbsCoefficient));
     object->setProperty ("peakSample", static_cast<juce::int64> (s.peakSample));
     object->setProperty ("peakMs", number (s.peakMs));
+    object->setProperty ("latencySamples", static_cast<juce::int64> (s.peakSample));
+    object->setProperty ("latencyMs", number (s.peakMs));
+    object->setProperty ("groupDelayMs1k", number (s.groupDelayMs1k));
     object->setProperty ("minimumPhase", s.minimumPhase);
     object->setProperty ("windowLossDb", number (s.windowLossDb));
     object->setProperty ("largestBoostDb", number (e.largestBoostDb));
@@ -64,6 +67,9 @@ juce::String asText (const FilterSummary& s, const CorrectionExtremes& e)
          << "Largest coefficient: " << juce::String (s.maxAbsCoefficient, 6) << " (absolute)\n"
          << "Its position:        sample " << juce::String (static_cast<juce::int64> (s.peakSample)) << ", "
          << juce::String (s.peakMs, 2) << " ms\n"
+         << "Latency:             " << juce::String (static_cast<juce::int64> (s.peakSample)) << " samples, "
+         << juce::String (s.peakMs, 3) << " ms (the largest coefficient)\n"
+         << "Group delay (1 kHz): " << juce::String (s.groupDelayMs1k, 3) << " ms\n"
          << "Minimum phase:       " << (s.minimumPhase ? "yes" : "no") << "\n"
          << "Window removes:      " << juce::String (s.windowLossDb, 2) << " dB of the filter's energy\n"
          << "Largest boost:       " << juce::String (e.largestBoostDb, 2) << " dB at " << juce::String (e.largestBoostHz, 1) << " Hz\n"
@@ -126,18 +132,20 @@ its filter and prints its summary: the sample rate, the number of taps, the
 peak gain of the frequency response (dB, and the frequency where it occurs,
 on a grid at least four times as dense as the filter is long), the gain at
 0 Hz, the largest absolute coefficient, its position (sample and ms: the
-filter's delay), whether the filter is designed minimum phase, how much of
-the unwindowed filter's energy the filter window removes (dB; 0 when it
-removes nothing, more than 1 dB when it cuts into the filter itself), and
-the largest boost and the largest cut (dB, both 0 or more, with the
-frequency where each occurs) of the correction the design uses: after the
-limits and the soft edges, before the user filter and the filter window.
+filter's delay, stated again as its latency), its group delay at 1 kHz (ms,
+from the filter's exact response at that frequency), whether the filter is
+designed minimum phase, how much of the unwindowed filter's energy the
+filter window removes (dB; 0 when it removes nothing, more than 1 dB when it
+cuts into the filter itself), and the largest boost and the largest cut (dB,
+both 0 or more, with the frequency where each occurs) of the correction the
+design uses: after the limits and the soft edges, before the user filter and
+the filter window.
 
   --json   one JSON object with the keys sampleRate, taps, peakGainDb,
            peakGainHz, dcGainDb, maxAbsCoefficient, peakSample, peakMs,
-           minimumPhase, windowLossDb, largestBoostDb, largestBoostHz,
-           largestCutDb and largestCutHz; a value that is not a finite
-           number is null
+           latencySamples, latencyMs, groupDelayMs1k, minimumPhase,
+           windowLossDb, largestBoostDb, largestBoostHz, largestCutDb and
+           largestCutHz; a value that is not a finite number is null
 
 A project of several channels prints, for each channel in project order,
 its name, its alignment delay (the samples its filter is delayed by so that

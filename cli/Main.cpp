@@ -45,6 +45,8 @@ const char* const helpText =
   kelvo-cli import OUT_PROJECT --project P --rename-channel OLD NEW
   kelvo-cli export PROJECT OUT [--format F] [--normalise] [--rates LIST]
                    [--split | --channel NAME]
+                   [--config C [--config-file PATH] [--relative]
+                   [--stereo] [--device DEV]]
   kelvo-cli info PROJECT [--json]
   kelvo-cli target PROJECT [--target-magnitude M] [--target-phase P]
                    [--tilt DB[@PIVOT_HZ]] [--bass DB@HZ]
@@ -152,6 +154,35 @@ export   Opens the project PROJECT the way the program's Open command does,
                           (filter_Left.wav; with --rates
                           filter_Left_44100.wav)
            --channel NAME only the channel NAME, to OUT
+           --config C     also write a configuration that loads the
+                          filter into the convolver C: pipewire (a
+                          filter-chain drop-in, NAME.pipewire.conf),
+                          camilladsp (NAME.camilladsp.yml), jconvolver
+                          (also for fconvolver, NAME.jconvolver.conf),
+                          brutefir (NAME.brutefir.conf, with the raw
+                          float32 coefficients in NAME.f32) or eqapo
+                          (Equalizer APO, NAME.eqapo.txt), where NAME is
+                          OUT without its extension. OUT must be a WAV
+                          file. It starts with a comment naming the
+                          project, the date, the sample rate, each
+                          channel's latency and how to load it. With
+                          --rates, PipeWire lists the file of every rate,
+                          CamillaDSP names them with $samplerate$,
+                          Equalizer APO has a block per rate, and
+                          jconvolver and BruteFIR get a file per rate
+                          (NAME.jconvolver_48000.conf)
+           --config-file PATH
+                          write the configuration to PATH instead
+           --relative     name the filter files relative to the
+                          configuration's folder (default: absolute)
+           --stereo       the one filter of a one-channel project on two
+                          channels, Left and Right (default: one channel,
+                          Main)
+           --device DEV   the ALSA device of BruteFIR and of CamillaDSP's
+                          playback (default hw:0)
+                          A channel name, device or path that would break
+                          the configuration's syntax (quotes, newlines,
+                          comment signs) is refused and nothing is written
 
          A project of several channels is written as one WAV file with one
          channel per project channel, in project order, unless --split or
@@ -162,15 +193,18 @@ export   Opens the project PROJECT the way the program's Open command does,
          the IR length is refused, naming it, rather than cut. --normalise
          scales every channel by one gain (the largest peak gain of any
          channel to 0 dB), also with --split or --channel, so the channels
-         keep their balance.
+         keep their balance. With --config, each channel of the
+         configuration reads its channel of its file, with the latency of
+         its delayed filter.
 
 info     Prints the summary of a project's filter: sample rate, taps, peak
          gain and its frequency, gain at 0 Hz, largest coefficient and its
-         position (the filter's delay), minimum phase, the energy the
-         filter window removes, the largest boost and the largest cut of
-         the correction; --json prints one JSON object. A project of
-         several channels prints each channel's name, alignment delay and
-         summary. See kelvo-cli info --help.
+         position (the filter's delay, its latency), the group delay at
+         1 kHz, minimum phase, the energy the filter window removes, the
+         largest boost and the largest cut of the correction; --json
+         prints one JSON object. A project of several channels prints each
+         channel's name, alignment delay and summary. See kelvo-cli info
+         --help.
 
 target   Sets the target of the project PROJECT in place (the file is
          replaced only once the new one is written). Settings not named stay

@@ -1,5 +1,7 @@
 #include "design/FilterSummary.h"
 
+#include "design/FilterLatency.h"
+
 #include "numeric/Operations.h"
 #include "numeric/Spectral.h"
 #include "numeric/Units.h"
@@ -72,6 +74,7 @@ FilterSummary summariseFilter (const Matrix& coefficients, double fs, bool minim
         }
     }
     s.peakMs = static_cast<double> (s.peakSample) / fs * 1000.0;
+    s.groupDelayMs1k = groupDelaySamples (coefficients, latencyReferenceHz, fs) / fs * 1000.0;
 
     const auto gridSize = summaryGridSize (s.taps);
     const auto spectrum = paddedSpectrum (coefficients, s.taps);

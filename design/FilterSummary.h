@@ -1,6 +1,7 @@
 // What a user needs to know about a filter before loading it into a
 // convolver: how much it boosts at most and where, its gain at 0 Hz, its
-// largest coefficient and where that sits (the filter's delay), and how much
+// largest coefficient and where that sits (the filter's delay, its
+// latency), its group delay at 1 kHz, and how much
 // of the filter its window cuts away.
 #pragma once
 
@@ -24,6 +25,7 @@ struct FilterSummary
     double maxAbsCoefficient = 0.0;
     std::size_t peakSample = 0;       // index of the largest |coefficient| (the first such)
     double peakMs = 0.0;              // peakSample in ms
+    double groupDelayMs1k = 0.0;      // ms, see FilterLatency.h
     bool minimumPhase = false;        // designed as a minimum-phase filter
     double windowLossDb = 0.0;        // dB, see windowLossDb; 0 unless summarised from a design
 };

@@ -89,6 +89,24 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     toggleNormalise.setButtonText ("Normalise to 0 dB peak gain");
     toggleNormalise.setToggleState (options.normalise, juce::dontSendNotification);
 
+    // A configuration reads the filter from its WAV file: offered for WAV only.
+    add (labelConfiguration, "labelConfiguration");
+    styleLabel (labelConfiguration, "Write a configuration for", juce::Justification::centredLeft);
+    add (comboBoxConfiguration, "comboBoxConfiguration");
+    comboBoxConfiguration.setJustificationType (juce::Justification::centredLeft);
+    comboBoxConfiguration.addItem ("None", 1);
+    for (std::size_t i = 0; i < allConvolvers().size(); ++i)
+        comboBoxConfiguration.addItem (convolverTitle (allConvolvers()[i]), static_cast<int> (i) + 2);
+    const auto chosen = std::find (allConvolvers().begin(), allConvolvers().end(), options.configuration.value_or (Convolver::pipewire));
+    comboBoxConfiguration.setSelectedId (options.configuration ? static_cast<int> (chosen - allConvolvers().begin()) + 2 : 1,
+                                         juce::dontSendNotification);
+    add (toggleStereo, "toggleStereo");
+    toggleStereo.setButtonText ("Stereo (the filter on Left and Right)");
+    toggleStereo.setToggleState (options.stereo, juce::dontSendNotification);
+    toggleStereo.setEnabled (options.configuration.has_value());
+    for (juce::Component* c : { (juce::Component*) &labelConfiguration, (juce::Component*) &comboBoxConfiguration, (juce::Component*) &toggleStereo })
+        c->setVisible (isWav (options.format));
+
     add (labelRates, "labelRates");
     styleLabel (labelRates, "Sample Rates", juce::Justification::centredLeft);
     labelRates.setVisible (rates != nullptr);
@@ -121,11 +139,13 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
 
     comboBoxBitDepth.addListener (this);
     toggleNormalise.addListener (this);
+    comboBoxConfiguration.addListener (this);
+    toggleStereo.addListener (this);
     textButtonExport.addListener (this);
     textButtonCancel.addListener (this);
 
     const int rateRows = rates != nullptr ? 4 + static_cast<int> ((toggleRates.size() + 1) / 2) : 0;
-    const int rows = 1 + (isWav (options.format) ? 1 : 0) + 2 + 1 + rateRows + 1;
+    const int rows = 1 + (isWav (options.format) ? 1 : 0) + 2 + 1 + (isWav (options.format) ? 3 : 0) + rateRows + 1;
     setSize (width, 2 * margin + buttonGap + rows * rowStep - (rowStep - rowHeight));
 }
 
@@ -151,6 +171,12 @@ void DialogExportOptions::resized()
     }
     labelGain.setBounds (margin, nextRow (2), inner, rowStep + rowHeight);
     toggleNormalise.setBounds (margin, nextRow(), inner, rowHeight);
+    if (comboBoxConfiguration.isVisible())
+    {
+        labelConfiguration.setBounds (margin, nextRow(), inner, rowHeight);
+        comboBoxConfiguration.setBounds (margin, nextRow(), inner, rowHeight);
+        toggleStereo.setBounds (margin, nextRow(), inner, rowHeight);
+    }
 
     if (rates != nullptr)
     {
@@ -176,12 +202,22 @@ void DialogExportOptions::comboBoxChanged (juce::ComboBox* box)
 {
     if (box == &comboBoxBitDepth && isWav (options.format))
         options.format = wavFormatWithBitDepth (comboBoxBitDepth.getSelectedId());
+    if (box == &comboBoxConfiguration)
+    {
+        const int index = comboBoxConfiguration.getSelectedId() - 2;
+        options.configuration = index >= 0 && index < static_cast<int> (allConvolvers().size())
+                                    ? std::optional (allConvolvers()[static_cast<std::size_t> (index)])
+                                    : std::nullopt;
+        toggleStereo.setEnabled (options.configuration.has_value());
+    }
 }
 
 void DialogExportOptions::buttonClicked (juce::Button* button)
 {
     if (button == &toggleNormalise)
         options.normalise = toggleNormalise.getToggleState();
+    else if (button == &toggleStereo)
+        options.stereo = toggleStereo.getToggleState();
     else if (button == &textButtonExport)
         closeModalDialog (*this, 1);
     else if (button == &textButtonCancel)

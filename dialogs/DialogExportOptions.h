@@ -1,6 +1,8 @@
 // The export step after the file is chosen: the format the file's extension
 // asks for, the bit depth of a WAV file, the filter's gain with the option to
-// normalise it, and for an export at several sample rates the rates to
+// normalise it, for a WAV file the convolver to write a configuration for
+// (none by default) and whether it plays the filter on two channels, and for
+// an export at several sample rates the rates to
 // write, with the files among them that already exist. It edits the caller's
 // settings in place; "Export" closes it with 1, "Cancel" with 0.
 #pragma once
@@ -46,6 +48,9 @@ public:
     juce::ComboBox comboBoxBitDepth;
     juce::Label labelGain;
     juce::ToggleButton toggleNormalise;
+    juce::Label labelConfiguration;
+    juce::ComboBox comboBoxConfiguration;   // "None", then the convolvers
+    juce::ToggleButton toggleStereo;
     juce::Label labelRates;
     std::vector<std::unique_ptr<juce::ToggleButton>> toggleRates;
     juce::Label labelReplaces;

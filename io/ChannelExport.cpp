@@ -46,6 +46,13 @@ Result<std::vector<EncodedFile>> encodeAtRate (const Project& project, const Ali
     }
 
     std::vector<EncodedFile> files;
+    const auto encoded = [&] (const juce::File& destination, juce::MemoryBlock bytes, std::vector<std::size_t> channels)
+    {
+        EncodedFile f { named (destination), std::move (bytes), project.fs(), std::move (channels), {}, options.normalise };
+        for (const auto i : f.channels)
+            f.filters.push_back (filters[i]);
+        return f;
+    };
     const auto encodeOne = [&] (std::size_t i, const juce::File& destination) -> MaybeFailure
     {
         auto bytes = encodeFilters ({ filters[i] }, project.fs(), options);
@@ -53,7 +60,7 @@ Result<std::vector<EncodedFile>> encodeAtRate (const Project& project, const Ali
             return project.isMultiChannel() ? Failure { exportTitle, "Channel " + inQuotes (project.channels[i].name) + ": "
                                                                          + bytes.failure().text }
                                             : bytes.failure();
-        files.push_back ({ named (destination), std::move (bytes.value()) });
+        files.push_back (encoded (destination, std::move (bytes.value()), { i }));
         return std::nullopt;
     };
 
@@ -75,7 +82,10 @@ Result<std::vector<EncodedFile>> encodeAtRate (const Project& project, const Ali
     auto bytes = encodeFilters (filters, project.fs(), options);
     if (! bytes)
         return bytes.failure();
-    files.push_back ({ named (file), std::move (bytes.value()) });
+    std::vector<std::size_t> all (filters.size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    files.push_back (encoded (file, std::move (bytes.value()), std::move (all)));
     return files;
 }
 

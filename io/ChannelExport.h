@@ -54,6 +54,14 @@ struct EncodedFile
 {
     juce::File file;
     juce::MemoryBlock bytes;
+
+    // What the file holds, for a configuration that reads it: its rate, the
+    // project channels in it (file order), and each one's filter as encoded
+    // (delayed, with the common gain; normalised alone when `normalised`).
+    double rate = 0.0;
+    std::vector<std::size_t> channels;
+    std::vector<Matrix> filters;
+    bool normalised = false;
 };
 
 // Every file the request writes, with its bytes, destination `file`:

@@ -1,6 +1,8 @@
 // The file formats a filter is exported in, and how an export is asked for.
 #pragma once
 
+#include "io/ConvolverConfig.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -22,6 +24,8 @@ struct ExportOptions
 {
     CoefficientFormat format = CoefficientFormat::text;
     bool normalise = false;   // scale the file's filter to 0 dB peak gain
+    std::optional<Convolver> configuration;   // a configuration written beside a WAV file (ConvolverExport.h)
+    bool stereo = false;                      // the configuration plays the filter on Left and Right
 };
 
 // The format a file's extension asks for: ".wav" a 32-bit float WAV file,

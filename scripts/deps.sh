@@ -14,6 +14,7 @@ packages=(
     python3
     dpkg-dev file desktop-file-utils shared-mime-info groff-base
     sndfile-programs
+    jconvolver brutefir pipewire pipewire-bin python3-yaml
 )
 
 missing=()

@@ -569,6 +569,49 @@ TEST_F (DesignComponentFiles, AnIntegerWavPastFullScaleIsRefusedWithAMessage)
     EXPECT_FALSE (file.exists());
 }
 
+// "Write a configuration for" in the export step: offered for WAV files,
+// none by default; a convolver chosen writes its configuration beside the
+// file, with the filter on Left and Right when "Stereo" is ticked.
+TEST_F (DesignComponentFiles, TheExportStepWritesTheChosenConvolversConfiguration)
+{
+    openExample();
+    const auto file = scratch.file ("room.wav");
+    modal.fileAnswers = { file, scratch.file ("plain.txt") };
+
+    modal.onDialog = [] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        if (! dialog.comboBoxBitDepth.isVisible())
+        {
+            EXPECT_FALSE (dialog.comboBoxConfiguration.isVisible());   // a text file: no configuration
+            return press (dialog, dialog.textButtonExport);
+        }
+        EXPECT_TRUE (dialog.comboBoxConfiguration.isVisible());
+        EXPECT_EQ (dialog.labelConfiguration.getText(), "Write a configuration for");
+        EXPECT_EQ (dialog.comboBoxConfiguration.getText(), "None");
+        EXPECT_FALSE (dialog.toggleStereo.isEnabled());
+        juce::StringArray shown;
+        for (int i = 0; i < dialog.comboBoxConfiguration.getNumItems(); ++i)
+            shown.add (dialog.comboBoxConfiguration.getItemText (i));
+        EXPECT_EQ (shown, (juce::StringArray { "None", "PipeWire (filter-chain)", "CamillaDSP", "jconvolver and fconvolver",
+                                               "BruteFIR", "Equalizer APO" }));
+        dialog.comboBoxConfiguration.setSelectedItemIndex (3, juce::sendNotificationSync);
+        EXPECT_TRUE (dialog.toggleStereo.isEnabled());
+        dialog.toggleStereo.setToggleState (true, juce::sendNotificationSync);
+        return press (dialog, dialog.textButtonExport);
+    };
+    panel.exportCoefficients();
+    panel.exportCoefficients();
+
+    EXPECT_TRUE (modal.messages.empty());
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (scratch.file ("plain.txt").existsAsFile());
+    const auto configuration = scratch.file ("room.jconvolver.conf").loadFileAsString();
+    EXPECT_TRUE (configuration.contains ("/impulse/read  1 1  1  0  0  0  1  " + file.getFullPathName() + "\n")) << configuration;
+    EXPECT_TRUE (configuration.contains ("/impulse/read  2 2  1  0  0  0  1  " + file.getFullPathName() + "\n")) << configuration;
+    EXPECT_FALSE (scratch.file ("plain.jconvolver.conf").exists());
+}
+
 TEST_F (DesignComponentFiles, ExportForSeveralSampleRatesWritesTheTickedRates)
 {
     openExample();

@@ -51,11 +51,15 @@ TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
     EXPECT_EQ (panel.labelPeakGain.getText(), "");
     EXPECT_EQ (panel.labelLargestCoefficient.getText(), "");
 
-    // The neutral design: a unit impulse, 0 dB everywhere (the first bin wins).
+    // The neutral design: a unit impulse in the middle of 4096 taps at 48 kHz,
+    // 0 dB everywhere (the first bin wins), its latency and group delay 2048
+    // samples.
     panel.recompute (true);
     EXPECT_EQ (panel.labelPeakGain.getText(), "Peak Gain +0.00 dB");
     EXPECT_EQ (panel.labelPeakFrequency.getText(), "at 0 Hz");
-    EXPECT_EQ (panel.labelLargestCoefficient.getText(), "Largest Coeff. 1.0000");
+    EXPECT_EQ (panel.labelLargestCoefficient.getText(), "Largest Coeff. 1.0000 at 42.67 ms");
+    EXPECT_EQ (panel.labelLargestCoefficient.getTooltip(),
+               "Latency: 2048 samples (42.67 ms), the largest coefficient's position. Group delay at 1 kHz: 42.67 ms.");
 
     // A +6 dB bell at 1 kHz of the user filter.
     auto& filter = panel.design.filterResponse;
@@ -73,7 +77,8 @@ TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
     const auto hz = panel.labelPeakFrequency.getText().fromFirstOccurrenceOf ("at ", false, false).getIntValue();
     EXPECT_NEAR (hz, 1000, 6);
     EXPECT_EQ (panel.labelLargestCoefficient.getText(),
-               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4));
+               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4) + " at "
+                   + juce::String (panel.filterSummary.peakMs, 2) + " ms");
     EXPECT_GT (panel.filterSummary.maxAbsCoefficient, 1.0);
 
     // A filter window of one sample gives no numbers.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <limits>
 #include <memory>
 #include <string>
@@ -301,6 +303,24 @@ TEST_F (KelvoCliExport, ADesignBeyondTheRangeOfFloatsIsRefusedInTheFloatFormats)
     EXPECT_TRUE (std::all_of (wav.samples.begin(), wav.samples.end(), [] (double v) { return std::isfinite (v); }));
 }
 
+// The group delay at f from the phase summed term by term, differentiated
+// over +-0.01 Hz, in ms.
+double groupDelayMsByPhase (const std::vector<double>& h, double f, double fs)
+{
+    const auto phase = [&] (double at)
+    {
+        std::complex<long double> sum = 0.0L;
+        for (std::size_t n = 0; n < h.size(); ++n)
+            sum += static_cast<long double> (h[n])
+                   * std::polar (1.0L, -2.0L * std::numbers::pi_v<long double> * at / fs * static_cast<long double> (n));
+        return std::arg (sum);
+    };
+    auto dphi = phase (f + 0.01) - phase (f - 0.01);
+    if (dphi > std::numbers::pi_v<long double>) dphi -= 2.0L * std::numbers::pi_v<long double>;
+    if (dphi < -std::numbers::pi_v<long double>) dphi += 2.0L * std::numbers::pi_v<long double>;
+    return static_cast<double> (-dphi / (2.0L * std::numbers::pi_v<long double> * 0.02L) * 1000.0L);
+}
+
 TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
 {
     for (const bool minimumPhase : { false, true })
@@ -320,7 +340,8 @@ TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
         for (const auto& p : info.getDynamicObject()->getProperties())
             keys.add (p.name.toString());
         EXPECT_EQ (keys, (juce::StringArray { "sampleRate", "taps", "peakGainDb", "peakGainHz", "dcGainDb",
-                                              "maxAbsCoefficient", "peakSample", "peakMs", "minimumPhase",
+                                              "maxAbsCoefficient", "peakSample", "peakMs", "latencySamples",
+                                              "latencyMs", "groupDelayMs1k", "minimumPhase",
                                               "windowLossDb", "largestBoostDb", "largestBoostHz", "largestCutDb",
                                               "largestCutHz" }));
 
@@ -342,6 +363,14 @@ TEST_F (KelvoCliExport, InfoAgreesWithTheResponseComputedTermByTerm)
         EXPECT_EQ (static_cast<int> (info["peakSample"]), static_cast<int> (largest));
         EXPECT_NEAR (static_cast<double> (info["peakMs"]), static_cast<double> (largest) / 44.1, 1e-9);
         EXPECT_EQ (static_cast<bool> (info["minimumPhase"]), minimumPhase);
+        EXPECT_EQ (static_cast<int> (info["latencySamples"]), static_cast<int> (largest));
+        EXPECT_NEAR (static_cast<double> (info["latencyMs"]), static_cast<double> (largest) / 44.1, 1e-9);
+        EXPECT_NEAR (static_cast<double> (info["groupDelayMs1k"]), groupDelayMsByPhase (h, 1000.0, 44100.0), 0.01);
+        if (minimumPhase)
+        {
+            EXPECT_LT (static_cast<double> (info["latencyMs"]), 0.5);
+            EXPECT_LT (std::abs (static_cast<double> (info["groupDelayMs1k"])), 1.0);
+        }
 
         // The text form shows the same figures, rounded.
         const auto text = runCli ({ "info", project });

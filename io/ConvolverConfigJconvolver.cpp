@@ -1,0 +1,61 @@
+// jconvolver (and fconvolver, its file processor, which reads the same file
+// and takes the inputs and outputs as the channels of its files): one input
+// and one output per channel, and the channel's filter read from its WAV file
+// between them.
+#include "io/ConvolverConfig.h"
+
+#include <algorithm>
+
+namespace kelvo
+{
+
+namespace
+{
+// JACK port names end at white space.
+juce::String portWord (const juce::String& s)
+{
+    return s.replaceCharacters (" \t", "__");
+}
+} // namespace
+
+juce::String jconvolverConfiguration (const ConvolverSetup& setup, std::size_t rateIndex, const juce::File& file)
+{
+    using namespace convolverconfig;
+
+    ConvolverSetup atRate = setup;
+    atRate.rates = { setup.rates[rateIndex] };
+    for (std::size_t i = 0; i < atRate.channels.size(); ++i)
+        atRate.channels[i].files = { setup.channels[i].files[rateIndex] };
+
+    const auto channels = static_cast<int> (atRate.channels.size());
+    std::size_t longest = 0;
+    for (const auto& channel : atRate.channels)
+        longest = std::max (longest, channel.files.front().taps);
+
+    auto text = header ("# ", "jconvolver", atRate,
+                        { "Run it with 'jconvolver " + file.getFileName() + "' while JACK runs at "
+                              + rateText (atRate.rates.front()) + " Hz,",
+                          "then connect the ports (qjackctl, or jack_connect). To filter a file instead:",
+                          "'fconvolver " + file.getFileName() + " input.wav output.wav' (one channel per input)." });
+
+    // The smallest partition: 256 suits JACK periods of 64 to 256 frames.
+    text << "/convolver/new  " << channels << " " << channels << "  256  " << static_cast<juce::int64> (longest)
+         << "  " << juce::String (1.0 / channels, 3) << "\n\n";
+    for (int i = 0; i < channels; ++i)
+    {
+        const auto& name = portWord (atRate.channels[(std::size_t) i].name);
+        text << "/input/name   " << (i + 1) << "  in_" << name << "\n"
+             << "/output/name  " << (i + 1) << "  out_" << name << "\n";
+    }
+    text << "\n";
+    // input output gain delay offset length channel file
+    for (int i = 0; i < channels; ++i)
+    {
+        const auto& channel = atRate.channels[(std::size_t) i];
+        text << "/impulse/read  " << (i + 1) << " " << (i + 1) << "  1  0  0  0  " << (channel.fileChannel + 1)
+             << "  " << pathFor (atRate, channel.files.front().wav, file) << "\n";
+    }
+    return text;
+}
+
+} // namespace kelvo
