@@ -110,7 +110,9 @@ bool readTargetCurve (DesignComponent& panel, Reader read)
 
 void DesignComponent::importMeasurement (const juce::String& path)
 {
-    if (mayImport != nullptr && ! mayImport())
+    // A measurement imported into a channel of several replaces only that
+    // channel's; over the design of a one-channel project, it starts anew.
+    if (mayImport != nullptr && ! project.isMultiChannel() && ! mayImport())
     {
         labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
         return;
@@ -201,22 +203,22 @@ void DesignComponent::resampleMeasurement()
 
 bool DesignComponent::loadProject (const juce::File& file)
 {
-    if (auto failure = ProjectFile::load (design, file))
+    Project loaded;
+    if (auto failure = ProjectFile::load (loaded, file))
     {
         show (*failure);
         return false;
     }
-    updateControls();
     // The loaded design may have another fs or IR length: the plots' axis
     // limits follow it, as after a change by hand.
     gridChanged = true;
-    recompute (true);
+    setProject (std::move (loaded), 0);
     return true;
 }
 
 bool DesignComponent::saveProject (const juce::File& file)
 {
-    if (auto failure = ProjectFile::save (design, file))
+    if (auto failure = withProject ([&file] (const Project& p) { return ProjectFile::save (p, file); }))
     {
         show (*failure);
         return false;
