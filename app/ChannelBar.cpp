@@ -18,16 +18,61 @@ enum MenuItem
     copySettingsItem
 };
 
-// Asks for a channel's name; empty when the user cancelled.
-std::optional<juce::String> askName (const juce::String& title, const juce::String& suggested)
+// The content of the name question: the name in a text box, OK (Return)
+// and Cancel (Escape).
+class NameEntry : public juce::Component
 {
-    juce::AlertWindow window (title, "The channel's name:", juce::MessageBoxIconType::NoIcon);
-    window.addTextEditor ("name", suggested);
-    window.addButton ("OK", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    window.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    if (modal().runAlertWindow (window) != 1)
+public:
+    // The text the box holds goes to `typed` when the dialog ends.
+    NameEntry (const juce::String& suggested, juce::String& typed) : result (typed)
+    {
+        name.setText (suggested, false);
+        name.setSelectAllWhenFocused (true);
+        name.onReturnKey = [this] { closeModalDialog (*this, 1); };
+        name.onEscapeKey = [this] { closeModalDialog (*this, 0); };
+        ok.onClick = [this] { closeModalDialog (*this, 1); };
+        cancel.onClick = [this] { closeModalDialog (*this, 0); };
+        for (auto* child : std::initializer_list<juce::Component*> { &label, &name, &ok, &cancel })
+            addAndMakeVisible (child);
+        setSize (320, 110);
+    }
+
+    ~NameEntry() override { result = name.getText(); }
+
+    juce::Label label { {}, "The channel's name:" };
+    juce::TextEditor name { "name" };
+    juce::TextButton ok { "OK" }, cancel { "Cancel" };
+
+    void resized() override
+    {
+        auto area = getLocalBounds().reduced (10);
+        label.setBounds (area.removeFromTop (24));
+        name.setBounds (area.removeFromTop (26));
+        area.removeFromTop (10);
+        cancel.setBounds (area.removeFromRight (80));
+        area.removeFromRight (8);
+        ok.setBounds (area.removeFromRight (80));
+    }
+
+private:
+    juce::String& result;
+};
+
+// Asks for a channel's name; nothing when the user cancelled.
+std::optional<juce::String> askName (juce::Component& bar, const juce::String& title, const juce::String& suggested)
+{
+    juce::String typed;
+    DialogRequest request;
+    request.title = title;
+    request.content = std::make_unique<NameEntry> (suggested, typed);
+    request.background = bar.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
+    request.lookAndFeel = &bar.getLookAndFeel();
+    request.escapeKeyCloses = true;
+    request.nativeTitleBar = true;
+    request.resizable = false;
+    if (modal().runDialog (std::move (request)) != 1)
         return std::nullopt;
-    return window.getTextEditorContents ("name").trim();
+    return typed.trim();
 }
 
 // A name no channel has yet: base, or base with a number.
@@ -93,38 +138,28 @@ juce::PopupMenu ChannelBar::menu()
 
 void ChannelBar::addChannel()
 {
-    if (auto name = askName ("Add Channel", freeName (panel.channels(), "Channel")))
+    if (auto name = askName (*this, "Add Channel", freeName (panel.channels(), "Channel")))
         panel.addChannel (*name);
 }
 
 void ChannelBar::duplicateChannel()
 {
     const auto suggested = freeName (panel.channels(), juce::String::fromUTF8 (panel.selectedChannelName().c_str()) + " Copy");
-    if (auto name = askName ("Duplicate Channel", suggested))
+    if (auto name = askName (*this, "Duplicate Channel", suggested))
         panel.duplicateChannel (*name);
 }
 
 void ChannelBar::renameChannel()
 {
-    if (auto name = askName ("Rename Channel", juce::String::fromUTF8 (panel.selectedChannelName().c_str())))
+    if (auto name = askName (*this, "Rename Channel", juce::String::fromUTF8 (panel.selectedChannelName().c_str())))
         panel.renameChannel (*name);
 }
 
 void ChannelBar::removeChannel()
 {
-    if (panel.channels().channels.size() < 2)
-    {
-        panel.removeChannel();   // refused, with the reason shown
-        return;
-    }
-    juce::AlertWindow confirm ("Remove Channel",
-                               "Remove the channel \"" + juce::String::fromUTF8 (panel.selectedChannelName().c_str())
-                                   + "\" with its measurement and settings?",
-                               juce::MessageBoxIconType::QuestionIcon);
-    confirm.addButton ("Remove", 1, juce::KeyPress (juce::KeyPress::returnKey));
-    confirm.addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
-    if (modal().runAlertWindow (confirm) == 1)
-        panel.removeChannel();
+    // Edit > Undo brings a removed channel back; the last one is refused
+    // with the reason shown.
+    panel.removeChannel();
 }
 
 void ChannelBar::copySettingsToAllChannels()

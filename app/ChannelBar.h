@@ -1,4 +1,4 @@
-// The channel bar above the design panel: a tab for each channel of the
+// The channel bar above the design panel (in the menu bar's row): a tab for each channel of the
 // project (a click shows that channel in the panel and the plots) and the
 // "Channels" menu that adds, duplicates, renames and removes channels and
 // copies the shown channel's settings to the others. Names are asked for and
@@ -17,8 +17,6 @@ class ChannelBar : public juce::Component
 public:
     explicit ChannelBar (DesignComponent& panel);
     ~ChannelBar() override;
-
-    static constexpr int height = 28;
 
     // The menu's actions; each asks what it needs and changes the panel's
     // project once, or not at all when cancelled or refused.

@@ -110,7 +110,7 @@ bool DesignComponent::addChannel (const juce::String& name)
     if (refusedName (project, name, project.channels.size()))
         return false;
     auto added = withProject ([] (const Project& p) { return settingsCopy (p.channels.front().design); });
-    resampleMeasurement (added);
+    kelvo::resampleMeasurement (added);
     project.channels.push_back ({ name.toStdString(), std::move (added) });
     selectChannel (project.channels.size() - 1);
     return true;

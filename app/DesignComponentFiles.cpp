@@ -206,7 +206,11 @@ bool DesignComponent::loadProject (const juce::File& file)
     Project loaded;
     if (auto failure = ProjectFile::load (loaded, file))
     {
-        show (*failure);
+        // A file of one design is refused with the design's own words, as it
+        // always was; one of several channels names the channel.
+        DesignDocument scratch;
+        auto asDesign = ProjectFile::load (scratch, file);
+        show (asDesign && ! asDesign->text.startsWith ("This project holds") ? *asDesign : *failure);
         return false;
     }
     // The loaded design may have another fs or IR length: the plots' axis
@@ -288,9 +292,9 @@ void DesignComponent::exportCurves()
 {
     // The project's name with ".csv", beside it; without a project, in the
     // documents folder.
-    const juce::String project (design.projectFile);
-    const auto suggested = project.isNotEmpty()
-                               ? juce::File (project).withFileExtension ("csv")
+    const juce::String projectPath (design.projectFile);
+    const auto suggested = projectPath.isNotEmpty()
+                               ? juce::File (projectPath).withFileExtension ("csv")
                                : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Curves.csv");
     const auto file = modal().chooseFileToSave ("Export Curves...", "*.csv", true, suggested);
     if (file == juce::File())

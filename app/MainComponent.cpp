@@ -58,6 +58,7 @@ MainComponent::MainComponent (Settings* s) : settings (s)
     extraAppleMenuItems.addSeparator();
 
     addAndMakeVisible (*menuBar);
+    channelBar.toFront (false);
 
     history.onChange = [this] { historyChanged(); };
     designComponent.mayImport = [this] { return offerToSaveChanges(); };
@@ -114,7 +115,7 @@ void MainComponent::resized()
         // No room at all: the layout's minimum widths would spill out of the window.
         for (auto* c : components)
             c->setBounds (area);
-        channelBar.setBounds (area);
+        channelBar.setBounds (area.withHeight (0));
         fitDesignPanel();
         return;
     }
@@ -126,10 +127,9 @@ void MainComponent::resized()
     if (designViewport.getRight() < area.getRight())
         designViewport.setBounds (designViewport.getBounds().withRight (area.getRight()));
 
-    // The channel bar stands above the design panel.
-    auto panelArea = designViewport.getBounds();
-    channelBar.setBounds (panelArea.removeFromTop (juce::jmin (ChannelBar::height, panelArea.getHeight())));
-    designViewport.setBounds (panelArea);
+    // The channel bar stands above the design panel, in the menu bar's row
+    // (whose menus take its left end), so the panel keeps its height.
+    channelBar.setBounds (designViewport.getX(), 0, designViewport.getWidth(), menuBarHeight);
 
     fitDesignPanel();
 }

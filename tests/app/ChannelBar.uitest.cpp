@@ -48,9 +48,17 @@ protected:
     // Answers the next name question with name (OK), or cancels it.
     void answerName (const juce::String& name)
     {
-        scripted.onAlertWindow = [name] (juce::AlertWindow& window)
+        scripted.onDialog = [name] (juce::Component& content, const juce::String&)
         {
-            window.getTextEditor ("name")->setText (name);
+            auto* box = dynamic_cast<juce::TextEditor*> (content.findChildWithID ("name"));
+            if (box == nullptr)
+                for (auto* child : content.getChildren())
+                    if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+                        box = editor;
+            EXPECT_NE (box, nullptr);
+            if (box == nullptr)
+                return 0;
+            box->setText (name);
             return 1;
         };
     }
@@ -144,11 +152,13 @@ TEST_F (ChannelBarTest, AddRenameAndRemoveAskThroughTheModalSeamAndRefuseBadName
     bar().renameChannel();
     EXPECT_EQ (tabNames (bar()), juce::StringArray ({ "Left", "Right" }));
 
-    // Remove asks first: Cancel keeps the channel, Remove takes it away.
-    scripted.onAlertWindow = [] (juce::AlertWindow&) { return 0; };
-    bar().removeChannel();
-    EXPECT_EQ (tabNames (bar()).size(), 2);
-    scripted.onAlertWindow = [] (juce::AlertWindow&) { return 1; };
+    // A cancelled question changes nothing.
+    scripted.onDialog = [] (juce::Component&, const juce::String&) { return 0; };
+    bar().addChannel();
+    bar().renameChannel();
+    EXPECT_EQ (tabNames (bar()), juce::StringArray ({ "Left", "Right" }));
+
+    // Remove takes the shown channel away (Undo brings it back).
     bar().removeChannel();
     EXPECT_EQ (tabNames (bar()), juce::StringArray ({ "Right" }));
     EXPECT_EQ (panel().selectedChannel(), 0u);

@@ -406,11 +406,10 @@ TEST_F (MainComponentTest, LayoutPutsMenuBarOnTopAndPanelsSideBySideInsetBySix)
     EXPECT_EQ (bar.getWidth(), 8);
     EXPECT_EQ (panel.getX(), bar.getRight());
     EXPECT_EQ (panel.getRight(), 1024 - 6);
-    // The channel bar stands above the design panel, as wide as it.
-    const auto channels = main->getChannelBar().getBounds();
-    EXPECT_EQ (channels, juce::Rectangle<int> (panel.getX(), plots.getY(), panel.getWidth(), ChannelBar::height));
-    EXPECT_EQ (panel.getY(), channels.getBottom());
-    EXPECT_EQ (panel.getBottom(), plots.getBottom());
+    EXPECT_EQ (panel.getHeight(), plots.getHeight());
+    // The channel bar stands above the design panel, as wide as it, in the
+    // menu bar's row.
+    EXPECT_EQ (main->getChannelBar().getBounds(), juce::Rectangle<int> (panel.getX(), 0, panel.getWidth(), menuHeight));
     EXPECT_GE (panel.getWidth(), DesignComponent::minimumWidth);
 
     // At this size the design panel fills its place without scrolling.
