@@ -17,7 +17,8 @@ enum CommandIDs
     editRedo = 21,
     fileExportForSampleRates = 22,
     fileExportCurves = 23,
-    viewGroupDelay = 24
+    viewGroupDelay = 24,
+    viewOverlayChannels = 25
 };
 
 // Not a command: the item ID of "About" in the extra application menu, and of

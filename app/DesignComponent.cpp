@@ -76,6 +76,9 @@ void DesignComponent::removeListener (Listener* listener)
 void DesignComponent::newDesign()
 {
     design.setDefaults();
+    project = Project();
+    selected = 0;
+    channelsChanged();
 
     textButtonDefineFilter.setEnabled (false);
     comboBoxFilter.setSelectedId (FilterType::none, juce::dontSendNotification);

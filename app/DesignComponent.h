@@ -2,6 +2,7 @@
 // and runs the recalculation after every change.
 #pragma once
 
+#include "design/Channels.h"
 #include "design/DesignDocument.h"
 #include "design/FilterSummary.h"
 #include "uikit/EndOfTextLabel.h"
@@ -35,8 +36,58 @@ public:
     static constexpr int minimumWidth = 336;
     static constexpr int minimumHeight = 730;
 
-    // The design document.
+    // The design document: the selected channel's design. While a channel is
+    // selected, its slot in `project` holds an empty placeholder; the design
+    // moves back into its slot when another channel is selected (with its
+    // stage cache and recalculation memo, so nothing is recalculated when it
+    // is shown again).
     DesignDocument design;
+
+    // The channels of the project (DesignComponentChannels.cpp). Use
+    // withProject to see them all with the design in its slot.
+    const Project& channels() const noexcept { return project; }
+    std::size_t selectedChannel() const noexcept { return selected; }
+    const std::string& selectedChannelName() const { return project.channels[selected].name; }
+
+    // Runs f on the whole project (the design in its slot, every channel on
+    // the design's fs and IR length) and returns what f returns.
+    template <typename F>
+    decltype (auto) withProject (F&& f)
+    {
+        syncChannelGrids();
+        struct Slot
+        {
+            DesignComponent& panel;
+            explicit Slot (DesignComponent& p) : panel (p) { std::swap (panel.design, panel.project.channels[panel.selected].design); }
+            ~Slot() { std::swap (panel.design, panel.project.channels[panel.selected].design); }
+        } slot (*this);
+        return f (project);
+    }
+
+    // The project file's text of the whole project.
+    juce::String projectText();
+
+    // Replaces the project and shows its channel `index`, recalculating it.
+    void setProject (Project replacement, std::size_t index);
+
+    // Shows channel index in the panel and the plots; the channel's curves
+    // are recalculated only if its settings changed since they were computed.
+    void selectChannel (std::size_t index);
+
+    // The channel edits of the channel bar. Each is one change of the project
+    // (recompute, so the history records it). A name refused by
+    // channelNameProblem is shown through the modal seam and changes nothing;
+    // so is the removal of the last channel. True when something changed.
+    bool addChannel (const juce::String& name);        // settings of the first channel, nothing measured
+    bool duplicateChannel (const juce::String& name);  // a copy of the selected channel
+    bool renameChannel (const juce::String& name);     // the selected channel
+    bool removeChannel();                              // the selected channel
+    // The selected channel's target, windows and filter settings into every
+    // other channel; each keeps its measurements, level and arrival shift.
+    bool copySettingsToAllChannels();
+
+    // Called after the channels or the selection changed (the bar rebuilds).
+    std::function<void()> onChannelsChanged;
 
     // Set by the IR-length and sample-rate handlers; read by the plot update.
     bool gridChanged = false;
@@ -159,6 +210,11 @@ public:
 
 private:
     juce::ListenerList<Listener> listeners;
+
+    Project project;
+    std::size_t selected = 0;
+    void syncChannelGrids();
+    void channelsChanged();
 
     // Construction (DesignComponentControls.cpp).
     void createChildren();

@@ -121,7 +121,9 @@ bool readTargetCurve (DesignComponent& panel, Reader read)
 
 void DesignComponent::importMeasurement (const juce::String& path)
 {
-    if (mayImport != nullptr && ! mayImport())
+    // A measurement imported into a channel of several replaces only that
+    // channel's; over the design of a one-channel project, it starts anew.
+    if (mayImport != nullptr && ! project.isMultiChannel() && ! mayImport())
     {
         labelInputFile.setText (juce::String (design.inputData.fileName), juce::dontSendNotification);
         return;
@@ -212,22 +214,26 @@ void DesignComponent::resampleMeasurement()
 
 bool DesignComponent::loadProject (const juce::File& file)
 {
-    if (auto failure = ProjectFile::load (design, file))
+    Project loaded;
+    if (auto failure = ProjectFile::load (loaded, file))
     {
-        show (*failure);
+        // A file of one design is refused with the design's own words, as it
+        // always was; one of several channels names the channel.
+        DesignDocument scratch;
+        auto asDesign = ProjectFile::load (scratch, file);
+        show (asDesign && ! asDesign->text.startsWith ("This project holds") ? *asDesign : *failure);
         return false;
     }
-    updateControls();
     // The loaded design may have another fs or IR length: the plots' axis
     // limits follow it, as after a change by hand.
     gridChanged = true;
-    recompute (true);
+    setProject (std::move (loaded), 0);
     return true;
 }
 
 bool DesignComponent::saveProject (const juce::File& file)
 {
-    if (auto failure = ProjectFile::save (design, file))
+    if (auto failure = withProject ([&file] (const Project& p) { return ProjectFile::save (p, file); }))
     {
         show (*failure);
         return false;
@@ -299,9 +305,9 @@ void DesignComponent::exportCurves()
 {
     // The project's name with ".csv", beside it; without a project, in the
     // documents folder.
-    const juce::String project (design.projectFile);
-    const auto suggested = project.isNotEmpty()
-                               ? juce::File (project).withFileExtension ("csv")
+    const juce::String projectPath (design.projectFile);
+    const auto suggested = projectPath.isNotEmpty()
+                               ? juce::File (projectPath).withFileExtension ("csv")
                                : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Curves.csv");
     const auto file = modal().chooseFileToSave ("Export Curves...", "*.csv", true, suggested);
     if (file == juce::File())

@@ -59,7 +59,7 @@ private:
 
 //==============================================================================
 DesignHistory::DesignHistory (DesignComponent& p)
-    : panel (p), undoManager (30000, 100), current (DesignSnapshot::of (p.design))
+    : panel (p), undoManager (30000, 100), current (DesignSnapshot::of (p))
 {
     savedSettings[current.projectFile] = current.settings;
     panel.onRecalculated = [this] { designRecalculated(); };
@@ -105,9 +105,9 @@ bool DesignHistory::redo()
 void DesignHistory::markSaved()
 {
     lastStepSlider = nullptr;
-    const auto now = DesignSnapshot::of (panel.design);
+    const auto now = DesignSnapshot::of (panel);
     if (! now.sameSettings (current))
-        record ({ now.settings, current.projectFile }, false);
+        record ({ now.settings, current.projectFile, now.channel }, false);
 
     // Save As gives the design another file without changing it.
     current.projectFile = now.projectFile;
@@ -127,9 +127,14 @@ void DesignHistory::designRecalculated()
     if (restoring)
         return;
 
-    auto now = DesignSnapshot::of (panel.design);
+    auto now = DesignSnapshot::of (panel);
     if (now == current)
+    {
+        // Showing another channel changes nothing to undo; an undo puts back
+        // the channel shown when its step was made.
+        current.channel = now.channel;
         return;
+    }
 
     const bool join = gestureSlider != nullptr && (stepsInGesture > 0 || gestureJoins);
     record (now, join);
@@ -151,7 +156,7 @@ void DesignHistory::apply (const DesignSnapshot& snapshot, bool withProjectFile)
 {
     const juce::ScopedValueSetter<bool> guard (restoring, true);
     if (restore (panel, snapshot, withProjectFile))
-        current = DesignSnapshot { snapshot.settings, panel.design.projectFile };
+        current = DesignSnapshot { snapshot.settings, panel.design.projectFile, panel.selectedChannel() };
 }
 
 void DesignHistory::changed()

@@ -8,28 +8,27 @@ namespace kelvo
 
 DesignSnapshot DesignSnapshot::of (const DesignDocument& design)
 {
-    return { ProjectFile::toText (design), design.projectFile };
+    return { ProjectFile::toText (design), design.projectFile, 0 };
+}
+
+DesignSnapshot DesignSnapshot::of (DesignComponent& panel)
+{
+    return { panel.projectText(), panel.design.projectFile, panel.selectedChannel() };
 }
 
 bool restore (DesignComponent& panel, const DesignSnapshot& snapshot, bool withProjectFile)
 {
-    auto& design = panel.design;
-    const auto previousFs = design.fs;
-    const auto previousNfft = design.nfft;
-    const auto projectFile = withProjectFile ? snapshot.projectFile : design.projectFile;
+    const auto projectFile = withProjectFile ? snapshot.projectFile : panel.design.projectFile;
 
-    // The project reader rebuilds the grid and resamples the measurement,
+    // The project reader rebuilds the grid and resamples the measurements,
     // as after opening a file; it does not recalculate.
-    if (auto failure = ProjectFile::read (design, snapshot.settings, juce::String (projectFile)))
+    Project restored;
+    if (auto failure = ProjectFile::read (restored, snapshot.settings, juce::String (projectFile)))
     {
-        jassertfalse;   // every snapshot was written from a design that could be computed
+        jassertfalse;   // every snapshot was written from a project that could be computed
         return false;
     }
-
-    panel.updateControls();
-    if (design.fs != previousFs || design.nfft != previousNfft)
-        panel.gridChanged = true;
-    panel.recompute (true);
+    panel.setProject (std::move (restored), snapshot.channel);
     return true;
 }
 

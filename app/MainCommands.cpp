@@ -35,6 +35,7 @@ void MainComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
     commands.add (fileExportForSampleRates);
     commands.add (fileExportCurves);
     commands.add (viewGroupDelay);
+    commands.add (viewOverlayChannels);
 }
 
 void MainComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -83,6 +84,10 @@ void MainComponent::getCommandInfo (juce::CommandID commandID, juce::Application
             result.setInfo ("Group Delay", "Show the group delay in place of the phases", category, 0);
             result.setTicked (groupDelayShown);
             break;
+        case viewOverlayChannels:
+            result.setInfo ("Overlay Channels", "Show every channel's corrected level in the result plot", category, 0);
+            result.setTicked (channelsOverlaid);
+            break;
         case helpOnlineManual:
             result.setInfo ("Online Manual", "Shows the Kelvo online manual in a browser", category, 0);
             break;
@@ -121,6 +126,11 @@ bool MainComponent::perform (const InvocationInfo& info)
         case viewLightMode:    setColourScheme (true); return true;
         case viewDarkMode:     setColourScheme (false); return true;
         case viewGroupDelay:   setGroupDelay (! groupDelayShown); return true;
+        case viewOverlayChannels:
+            channelsOverlaid = ! channelsOverlaid;
+            commandManager.commandStatusChanged();
+            updatePlots();
+            return true;
         case helpOnlineManual: openOnlineManual(); return true;
         case fileExportForSampleRates: designComponent.exportForSeveralSampleRates(); return true;
         case fileExportCurves: designComponent.exportCurves(); return true;
@@ -230,6 +240,7 @@ juce::PopupMenu MainComponent::getMenuForIndex (int, const juce::String& menuNam
         menu.addCommandItem (&commandManager, viewDarkMode);
         menu.addSeparator();
         menu.addCommandItem (&commandManager, viewGroupDelay);
+        menu.addCommandItem (&commandManager, viewOverlayChannels);
     }
     else if (menuName == "Help")
     {

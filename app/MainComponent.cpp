@@ -5,6 +5,7 @@
 #include "app/CommandIDs.h"
 #include "app/Settings.h"
 #include "app/UnsavedChanges.h"
+#include "design/Recalculate.h"
 #include "plot/PlotPanel.h"
 
 namespace kelvo
@@ -24,6 +25,7 @@ MainComponent::MainComponent (Settings* s) : settings (s)
     setLookAndFeel (&lookAndFeel);
     figureGrid.getFigure (0).setLookAndFeel (&lookAndFeel);
     designComponent.setLookAndFeel (&lookAndFeel);
+    channelBar.setLookAndFeel (&lookAndFeel);
 
     layout.setItemLayout (0, 300.0, -0.9, -0.6);
     layout.setItemLayout (1, 8.0, 8.0, 8.0);
@@ -39,6 +41,7 @@ MainComponent::MainComponent (Settings* s) : settings (s)
     designViewport.setScrollBarsShown (true, false);
     designViewport.setScrollBarThickness (panelScrollBarThickness);
     addAndMakeVisible (designViewport);
+    addAndMakeVisible (channelBar);
 
     designComponent.addListener (this);
 
@@ -55,6 +58,7 @@ MainComponent::MainComponent (Settings* s) : settings (s)
     extraAppleMenuItems.addSeparator();
 
     addAndMakeVisible (*menuBar);
+    channelBar.toFront (false);
 
     history.onChange = [this] { historyChanged(); };
     designComponent.mayImport = [this] { return offerToSaveChanges(); };
@@ -88,6 +92,7 @@ MainComponent::~MainComponent()
     setLookAndFeel (nullptr);
     figureGrid.getFigure (0).setLookAndFeel (nullptr);
     designComponent.setLookAndFeel (nullptr);
+    channelBar.setLookAndFeel (nullptr);
 }
 
 void MainComponent::paint (juce::Graphics& g)
@@ -110,6 +115,7 @@ void MainComponent::resized()
         // No room at all: the layout's minimum widths would spill out of the window.
         for (auto* c : components)
             c->setBounds (area);
+        channelBar.setBounds (area.withHeight (0));
         fitDesignPanel();
         return;
     }
@@ -120,6 +126,10 @@ void MainComponent::resized()
     // not from the area's left edge; take the design panel to the area's edge.
     if (designViewport.getRight() < area.getRight())
         designViewport.setBounds (designViewport.getBounds().withRight (area.getRight()));
+
+    // The channel bar stands above the design panel, in the menu bar's row
+    // (whose menus take its left end), so the panel keeps its height.
+    channelBar.setBounds (designViewport.getX(), 0, designViewport.getWidth(), menuBarHeight);
 
     fitDesignPanel();
 }
@@ -158,6 +168,25 @@ void MainComponent::updatePlots()
                                     designComponent.toggleShowPhases.getToggleState(),
                                     designComponent.toggleButtonUnwarp.getToggleState(), groupDelayShown };
     kelvo::updatePlots (figureGrid, designComponent.design, options, designComponent.gridChanged);
+
+    // View > Overlay Channels: the other channels' corrected levels, each
+    // recalculated first if it never was (the memo makes that free after).
+    if (channelsOverlaid && designComponent.channels().isMultiChannel())
+    {
+        const auto shown = designComponent.selectedChannel();
+        designComponent.withProject ([shown, this] (Project& project)
+        {
+            std::vector<const DesignDocument*> others;
+            for (std::size_t i = 0; i < project.channels.size(); ++i)
+            {
+                if (i == shown)
+                    continue;
+                kelvo::recalculate (project.channels[i].design);
+                others.push_back (&project.channels[i].design);
+            }
+            overlayResultLevels (figureGrid, others);
+        });
+    }
 }
 
 } // namespace kelvo

@@ -4,6 +4,7 @@
 // design panel reports a recompute.
 #pragma once
 
+#include "app/ChannelBar.h"
 #include "app/DesignComponent.h"
 #include "app/DesignHistory.h"
 #include "plot/FigureGridComponent.h"
@@ -86,6 +87,7 @@ public:
     // Parts, for the window and for tests.
     DesignComponent& getDesignComponent() noexcept { return designComponent; }
     juce::Viewport& getDesignViewport() noexcept { return designViewport; }
+    ChannelBar& getChannelBar() noexcept { return channelBar; }
     FigureGridComponent& getFigureGrid() noexcept { return figureGrid; }
     juce::MenuBarComponent& getMenuBar() noexcept { return *menuBar; }
     juce::StretchableLayoutResizerBar& getResizerBar() noexcept { return *resizerBar; }
@@ -115,6 +117,7 @@ private:
     juce::PopupMenu extraAppleMenuItems;
     juce::Viewport designViewport;
     DesignComponent designComponent;
+    ChannelBar channelBar { designComponent };
     FigureGridComponent figureGrid;
     lafTornaveli lookAndFeel;
     DesignHistory history { designComponent };
@@ -124,6 +127,7 @@ private:
 
     Settings* settings = nullptr;
     bool groupDelayShown = false;   // View > Group Delay
+    bool channelsOverlaid = false;  // View > Overlay Channels
     std::unique_ptr<ScopedChooserFolders> chooserFolders;
 
     // The component that listens for the commands' keys: the top-level window.

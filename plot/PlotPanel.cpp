@@ -1,9 +1,13 @@
 #include "plot/PlotPanel.h"
 
 #include "design/DesignIds.h"
+#include "design/ResultCurves.h"
 #include "plot/AxisFit.h"
 #include "plot/FigureCurves.h"
+#include "numeric/MagnitudePhase.h"
 #include "uikit/ColourIds.h"
+
+#include <cmath>
 
 namespace kelvo
 {
@@ -311,6 +315,21 @@ void updatePlots (FigureGridComponent& panel, const DesignDocument& design, cons
     plotFilterResponse (panel.getFigure (3), design, curves, colours, options);
     plotResultImpulseResponse (panel.getFigure (4), curves, colours);
     plotResultResponse (panel.getFigure (5), design, curves, colours, options);
+}
+
+void overlayResultLevels (FigureGridComponent& panel, const std::vector<const DesignDocument*>& designs)
+{
+    auto& figure = panel.getFigure (5);
+    figure.yyaxis ("Left");
+    for (std::size_t i = 0; i < designs.size(); ++i)
+    {
+        // Hues spread around the circle, away from the main curve's.
+        const auto hue = std::fmod (0.15f + 0.27f * static_cast<float> (i), 1.0f);
+        figure.hold = true;
+        figure.semilogx (designs[i]->frequencyGrid, magnitudeDb (resultResponse (*designs[i])),
+                         juce::Colour::fromHSV (hue, 0.7f, 0.85f, 0.8f));
+    }
+    figure.hold = false;
 }
 
 } // namespace kelvo

@@ -6,6 +6,8 @@
 #include "design/DesignDocument.h"
 #include "plot/FigureGridComponent.h"
 
+#include <vector>
+
 namespace kelvo
 {
 
@@ -39,5 +41,10 @@ void setPlotLimits (FigureGridComponent& panel, double fs, std::uint64_t nfft);
 // read now.
 void updatePlots (FigureGridComponent& panel, const DesignDocument& design, const PlotViewOptions& options,
                   bool gridChanged);
+
+// Draws the corrected level (measurement x filter, dB) of each of the designs
+// over figure 6's curves, in colours of their own: the other channels of a
+// project beside the one shown. Their curves must have been recalculated.
+void overlayResultLevels (FigureGridComponent& panel, const std::vector<const DesignDocument*>& designs);
 
 } // namespace kelvo

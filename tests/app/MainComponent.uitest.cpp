@@ -22,7 +22,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
 {
     juce::Array<juce::CommandID> ids;
     main->getAllCommands (ids);
-    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24 }));
+    EXPECT_EQ (ids, (juce::Array<juce::CommandID> { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 23, 24, 25 }));
 
     const int command = juce::ModifierKeys::commandModifier;
     const int shift = juce::ModifierKeys::shiftModifier;
@@ -45,6 +45,7 @@ TEST_F (MainComponentTest, CommandTableListsEveryCommandWithItsTextKeyAndCategor
         { 22, "Export for Several Sample Rates...", "Export the filter designed for each of several sample rates", {}, 0 },
         { 23, "Export Curves...", "Export the measurement, target, filter and result curves as CSV", {}, 0 },
         { 24, "Group Delay", "Show the group delay in place of the phases", {}, 0 },
+        { 25, "Overlay Channels", "Show every channel's corrected level in the result plot", {}, 0 },
     };
     for (const auto& row : table)
     {
@@ -164,7 +165,8 @@ TEST_F (MainComponentTest, MenusListTheirItemsInOrderWithKeys)
                               { 23, "Export Curves...", "", false } });
     expectItems (1, "Edit", { { 20, "Undo", "ctrl + Z", false }, { 21, "Redo", "ctrl + shift + Z, ctrl + Y", false } });
     expectItems (2, "View", { { 6, "Light Mode", "ctrl + shift + L", false }, { 7, "Dark Mode", "ctrl + shift + D", false },
-                              { 0, {}, {}, true }, { 24, "Group Delay", "", false } });
+                              { 0, {}, {}, true }, { 24, "Group Delay", "", false },
+                              { 25, "Overlay Channels", "", false } });
     expectItems (3, "Help", { { 8, "Online Manual", "", false }, { 0, {}, {}, true }, { aboutItemId, "About Kelvo", "", false } });
     EXPECT_TRUE (itemsOf (4, "Window").empty());
 
@@ -186,7 +188,7 @@ TEST_F (MainComponentTest, PerformRunsKnownCommandsAndRefusesOthers)
     EXPECT_TRUE (browsed.empty());
 
     // Every known command is performed (the choosers are cancelled).
-    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 24 })
+    for (int id : { 2, 3, 4, 5, 6, 7, 8, 20, 21, 22, 24, 25 })
         EXPECT_TRUE (perform (id)) << id;
     EXPECT_EQ (scripted.choosers.size(), 4u);   // Open, Save (as Save As), Save As, Export for Several Sample Rates
     EXPECT_EQ (browsed.size(), 1u);
@@ -405,6 +407,9 @@ TEST_F (MainComponentTest, LayoutPutsMenuBarOnTopAndPanelsSideBySideInsetBySix)
     EXPECT_EQ (panel.getX(), bar.getRight());
     EXPECT_EQ (panel.getRight(), 1024 - 6);
     EXPECT_EQ (panel.getHeight(), plots.getHeight());
+    // The channel bar stands above the design panel, as wide as it, in the
+    // menu bar's row.
+    EXPECT_EQ (main->getChannelBar().getBounds(), juce::Rectangle<int> (panel.getX(), 0, panel.getWidth(), menuHeight));
     EXPECT_GE (panel.getWidth(), DesignComponent::minimumWidth);
 
     // At this size the design panel fills its place without scrolling.
