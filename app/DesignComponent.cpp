@@ -229,13 +229,25 @@ void DesignComponent::showFilterSummary()
     const juce::String sign (db >= 0.0 ? "+" : "");
     labelPeakGain.setText ("Peak Gain " + sign + juce::String (db, 2) + " dB", juce::dontSendNotification);
     labelPeakFrequency.setText ("at " + juce::String (juce::roundToInt (s.peakGainHz)) + " Hz", juce::dontSendNotification);
-    // The largest coefficient's position is the filter's latency.
-    labelLargestCoefficient.setText ("Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4) + " at "
-                                         + juce::String (s.peakMs, 2) + " ms",
-                                     juce::dontSendNotification);
+    showLargestCoefficient();
     labelLargestCoefficient.setTooltip ("Latency: " + juce::String (static_cast<juce::int64> (s.peakSample)) + " samples ("
                                         + juce::String (s.peakMs, 2) + " ms), the largest coefficient's position. "
                                         "Group delay at 1 kHz: " + juce::String (s.groupDelayMs1k, 2) + " ms.");
+}
+
+void DesignComponent::showLargestCoefficient()
+{
+    // The largest coefficient's position is the filter's latency; where the
+    // panel is too narrow for it, the tooltip alone says it.
+    const auto& s = filterSummary;
+    if (! std::isfinite (s.peakGainDb))
+        return;
+    const auto largest = "Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4);
+    const auto withLatency = largest + " at " + juce::String (s.peakMs, 2) + " ms";
+    const auto room = static_cast<float> (labelLargestCoefficient.getWidth()
+                                          - labelLargestCoefficient.getBorderSize().getLeftAndRight());
+    const bool fits = labelLargestCoefficient.getFont().getStringWidthFloat (withLatency) <= room;
+    labelLargestCoefficient.setText (fits ? withLatency : largest, juce::dontSendNotification);
 }
 
 void DesignComponent::showLimits()

@@ -236,6 +236,7 @@ private:
     void showFilterWindow();
     void setSliderRanges();
     void showFilterSummary();
+    void showLargestCoefficient();   // with the latency where it fits
     void showLimits();
     void showRoomCorrection();
 

@@ -384,6 +384,8 @@ void DesignComponent::resized()
         toggle->setBounds (16, y, 150, h);
         summary->setBounds (170, y, w - 186, h);
     }
+    if (labelLargestCoefficient.getText().isNotEmpty())
+        showLargestCoefficient();
 }
 
 } // namespace kelvo

@@ -271,7 +271,7 @@ void DesignComponent::exportCoefficients()
         return;
     }
 
-    ExportOptions options { formatForFile (file), false };
+    ExportOptions options { formatForFile (file), false, {}, false };
     const auto summary = summariseFilter (coefficients, design.fs, design.filterResponse.minimumPhase);
     if (runExportOptions (*this, "Export Options", options, summary) != 1)
         return;
@@ -288,7 +288,7 @@ void DesignComponent::exportForSeveralSampleRates()
     if (file == juce::File())
         return;
 
-    ExportOptions options { formatForFile (file), false };
+    ExportOptions options { formatForFile (file), false, {}, false };
     auto rates = commonSampleRates();
     const auto summary = summariseFilter (design.filterResponse.coefficients, design.fs,
                                           design.filterResponse.minimumPhase);

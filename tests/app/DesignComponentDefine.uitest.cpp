@@ -87,7 +87,9 @@ TEST_P (DesignPanelFilterDialog, OkKeepsTheEditsAndRecalculatesCancelDiscardsThe
     panel.sliderShift.setValue (10.0, juce::sendNotificationSync);
     EXPECT_EQ (filter.numIIRs, kept ? 1 : 0);
     if (! kept)
+    {
         EXPECT_EQ (filter.type, typesBefore);
+    }
     EXPECT_EQ (filter.numUserValues, 1);
     ASSERT_EQ (filter.fi.size(), 1u);
     EXPECT_EQ (filter.fi[0], kept ? 1000.0 : 500.0);

@@ -654,7 +654,7 @@ TEST_F (DesignComponentFiles, ExportForSeveralSampleRatesWritesTheTickedRates)
     for (const double rate : { 48000.0, 96000.0 })
     {
         const auto atRate = designForRate (panel.design, rate);
-        const auto expected = encodeFilter (atRate.filterResponse.coefficients, rate, { CoefficientFormat::rawFloat64, false });
+        const auto expected = encodeFilter (atRate.filterResponse.coefficients, rate, { CoefficientFormat::rawFloat64, false, {}, false });
         juce::MemoryBlock written;
         fileForRate (scratch.file ("filter.f64"), rate).loadFileAsData (written);
         EXPECT_EQ (written, expected.value()) << rate;

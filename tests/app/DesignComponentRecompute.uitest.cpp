@@ -48,6 +48,8 @@ TEST_F (DesignPanelTest, RecomputeNotifiesOnceEitherWay)
 
 TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
 {
+    // Wide enough for the latency beside the largest coefficient.
+    panel.setSize (480, 740);
     EXPECT_EQ (panel.labelPeakGain.getText(), "");
     EXPECT_EQ (panel.labelLargestCoefficient.getText(), "");
 
@@ -80,6 +82,13 @@ TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
                "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4) + " at "
                    + juce::String (panel.filterSummary.peakMs, 2) + " ms");
     EXPECT_GT (panel.filterSummary.maxAbsCoefficient, 1.0);
+
+    // Where the panel is too narrow for the latency, only the tooltip says it.
+    panel.setSize (320, 740);
+    EXPECT_EQ (panel.labelLargestCoefficient.getText(),
+               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4));
+    EXPECT_TRUE (panel.labelLargestCoefficient.getTooltip().startsWith ("Latency: ")) << panel.labelLargestCoefficient.getTooltip();
+    panel.setSize (480, 740);
 
     // A filter window of one sample gives no numbers.
     filter.windowType = 2;

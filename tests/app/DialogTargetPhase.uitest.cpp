@@ -154,13 +154,19 @@ TEST_F (DialogTargetPhaseTest, CrossingsHaveTheirNamesAndUnit)
     {
         EXPECT_TRUE (dialog.getLocalBounds().contains (child->getBounds())) << child->getName();
         if (auto* label = dynamic_cast<juce::Label*> (child))
+        {
             EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()),
                        (float) (label->getWidth() - label->getBorderSize().getLeftAndRight()))
                 << label->getName();
+        }
         for (auto* other : dialog.getChildren())
+        {
             if (other != child)
+            {
                 EXPECT_FALSE (child->getBounds().intersects (other->getBounds()))
                     << child->getName() << " overlaps " << other->getName();
+            }
+        }
     }
 }
 

@@ -389,6 +389,62 @@ TEST_F (KelvoCliConvolvers, TheEqualizerApoLinesNameEachChannelAndItsFile)
     }
 }
 
+// A project of two channels (the second measured 40 samples later, so the
+// alignment delays the first): the configuration has both channels, each
+// reading its own channel of the one WAV file (fconvolver gives back each
+// channel's filter), or with --split its own file; --stereo, which would
+// play one filter twice, is refused and writes nothing.
+TEST_F (KelvoCliConvolvers, AProjectOfChannelsPlaysEachChannelsOwnFilter)
+{
+    ASSERT_TRUE (installed ("fconvolver")) << "fconvolver (package jconvolver) is missing: run scripts/deps.sh";
+    auto root = juce::JSON::parse (juce::File (project).loadFileAsString());
+    auto* top = root.getDynamicObject();
+    auto right = juce::JSON::parse (juce::JSON::toString (root));
+    right.getDynamicObject()->getProperty ("Input Data").getDynamicObject()->setProperty ("shift", 40);
+    auto* channel = new juce::DynamicObject();
+    channel->setProperty ("name", "Right");
+    for (const auto* group : { "Input Data", "TargetResponse", "FilterResponse" })
+        channel->setProperty (group, right.getDynamicObject()->getProperty (group));
+    top->setProperty ("channelName", "Left");
+    top->setProperty ("Channels", juce::Array<juce::var> { juce::var (channel) });
+    project = scratch.write ("stereo.firProj", juce::JSON::toString (root)).getFullPathName();
+
+    exportWith ({ "--config", "jconvolver" });
+    const auto config = scratch.file ("filter.jconvolver.conf").loadFileAsString();
+    EXPECT_TRUE (config.contains ("Left") && config.contains ("Right")) << config;
+    const std::vector<std::vector<float>> h { wavChannel (scratch.file ("filter.wav"), 0),
+                                              wavChannel (scratch.file ("filter.wav"), 1) };
+    ASSERT_EQ (h[1].size(), 4096u);
+    ASSERT_NE (h[0], h[1]);
+
+    const auto impulse = impulseWav (2, 16384, 0.5f);
+    const auto result = scratch.file ("filtered.wav");
+    const auto run = runProgram ({}, { "fconvolver", path ("filter.jconvolver.conf"), impulse.getFullPathName(),
+                                       result.getFullPathName() });
+    ASSERT_TRUE (run.finished);
+    ASSERT_EQ (run.status, 0) << run.output;
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        const auto y = wavChannel (result, static_cast<int> (c));
+        ASSERT_EQ (y.size(), 16384u + h[c].size() - 1);
+        double worst = 0.0;
+        for (std::size_t n = 0; n < y.size(); ++n)
+            worst = std::max (worst, std::abs (y[n] - (n < h[c].size() ? 0.5 * h[c][n] : 0.0)));
+        EXPECT_LT (worst, 1e-6) << "channel " << c;
+    }
+
+    exportWith ({ "--config", "eqapo", "--split", "--relative" });
+    const auto lines = scratch.file ("filter.eqapo.txt").loadFileAsString();
+    EXPECT_TRUE (lines.contains ("Convolution: filter_Left.wav") && lines.contains ("Convolution: filter_Right.wav")) << lines;
+    EXPECT_EQ (wavChannel (scratch.file ("filter_Right.wav"), 0), h[1]);
+
+    const auto refused = runCli ({ "export", project, path ("stereo.wav"), "--config", "pipewire", "--stereo" });
+    EXPECT_EQ (refused.status, 1);
+    EXPECT_NE (refused.err.find ("2 channels of its own"), std::string::npos) << refused.err;
+    EXPECT_FALSE (scratch.file ("stereo.wav").exists());
+    EXPECT_FALSE (scratch.file ("stereo.pipewire.conf").exists());
+}
+
 // Refused options and files write nothing: not the filter, not the
 // configuration.
 TEST_F (KelvoCliConvolvers, RefusedInputWritesNothing)

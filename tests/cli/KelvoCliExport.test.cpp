@@ -125,7 +125,7 @@ TEST_F (KelvoCliExport, TheExtensionOrFormatOptionChoosesTheFileFormat)
         ASSERT_EQ (result.status, 0) << result.err;
         EXPECT_EQ (result.out + result.err, "");
 
-        const auto expected = encodeFilter (h, design.fs, { c.expected, false });
+        const auto expected = encodeFilter (h, design.fs, { c.expected, false, {}, false });
         ASSERT_TRUE (expected.ok());
         EXPECT_EQ (bytesOf (c.out), expected.value());
     }
