@@ -39,7 +39,7 @@ FilterResponse filterOfSize (std::size_t n, std::size_t m)
 void filterDialogUpdateResponse (benchmark::State& state)
 {
     auto filter = filterOfSize (static_cast<std::size_t> (state.range (0)), static_cast<std::size_t> (state.range (1)));
-    FilterComponent dialog (&filter);
+    FilterComponent dialog (&filter, 48000.0);
 
     for (auto _ : state)
     {
@@ -52,7 +52,7 @@ BENCHMARK (filterDialogUpdateResponse)->Args ({ 0, 0 })->Args ({ 10, 5 })->Args 
 void filterDialogEditAndRepaint (benchmark::State& state)
 {
     auto filter = filterOfSize (static_cast<std::size_t> (state.range (0)), static_cast<std::size_t> (state.range (1)));
-    FilterComponent dialog (&filter);
+    FilterComponent dialog (&filter, 48000.0);
     juce::Image image (juce::Image::ARGB, dialog.getWidth(), dialog.getHeight(), true);
 
     for (auto _ : state)
@@ -69,7 +69,7 @@ BENCHMARK (filterDialogEditAndRepaint)->Args ({ 10, 5 })->Unit (benchmark::kMill
 void filterDialogRepaintParts (benchmark::State& state)
 {
     auto filter = filterOfSize (10, 5);
-    FilterComponent dialog (&filter);
+    FilterComponent dialog (&filter, 48000.0);
     dialog.updateResponse();
     juce::Component* parts[] = { dialog.figFrequencyResponse.get(), dialog.frequencyValueTable.get(), dialog.iirTable.get() };
     auto* part = parts[state.range (0)];
