@@ -43,19 +43,9 @@ protected:
         folder.deleteRecursively();
     }
 
-    juce::Image settled (juce::Rectangle<int> area, std::function<bool (const juce::Image&)> condition)
+    juce::Image settled (juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& condition)
     {
-        juce::Image last, result;
-        x.waitUntil ([&]
-        {
-            auto now = x.capture (mainWindow, area);
-            const bool still = test::looksLike (now, last, 0, 0);
-            last = now;
-            if (still && condition (now))
-                result = now;
-            return result.isValid();
-        });
-        return result;
+        return x.settled (mainWindow, area, condition);
     }
 
     juce::File folder;

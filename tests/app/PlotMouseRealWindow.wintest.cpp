@@ -37,22 +37,9 @@ protected:
         ASSERT_EQ (x.geometry (mainWindow).getHeight(), reference.getHeight());
     }
 
-    // What the area shows once two looks in a row agree and the condition
-    // holds; an invalid image when that does not happen within the deadline.
-    template <typename Condition>
-    juce::Image settled (juce::Rectangle<int> area, Condition condition)
+    juce::Image settled (juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& condition)
     {
-        juce::Image last, result;
-        x.waitUntil ([&]
-        {
-            auto now = x.capture (mainWindow, area);
-            const bool still = test::looksLike (now, last, 0, 0);
-            last = now;
-            if (still && condition (now))
-                result = now;
-            return result.isValid();
-        });
-        return result;
+        return x.settled (mainWindow, area, condition);
     }
 
     test::XSession x;

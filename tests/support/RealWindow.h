@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -476,6 +477,25 @@ public:
             return true;
         keepPictures (seen, expected);
         return false;
+    }
+
+    // What the area of the window shows once two looks in a row agree and
+    // the condition holds; an invalid image when that does not happen
+    // within the deadline.
+    juce::Image settled (const std::string& window, juce::Rectangle<int> area,
+                         const std::function<bool (const juce::Image&)>& condition)
+    {
+        juce::Image last, result;
+        waitUntil ([&]
+        {
+            auto now = capture (window, area);
+            const bool still = looksLike (now, last, 0, 0);
+            last = now;
+            if (still && condition (now))
+                result = now;
+            return result.isValid();
+        });
+        return result;
     }
 
     // Waits until the area of the window, still mapped, no longer looks
