@@ -1,8 +1,7 @@
 #include "app/ChannelBar.h"
 
+#include "app/ChannelDelayText.h"
 #include "uikit/Modal.h"
-
-#include <optional>
 
 namespace kelvo
 {
@@ -15,7 +14,8 @@ enum MenuItem
     duplicateItem,
     renameItem,
     removeItem,
-    copySettingsItem
+    copySettingsItem,
+    alignItem
 };
 
 // The content of the name question: the name in a text box, OK (Return)
@@ -56,6 +56,18 @@ public:
 
 private:
     juce::String& result;
+};
+
+// A tab whose tooltip is asked for when shown.
+class ChannelTab : public juce::TabBarButton
+{
+public:
+    ChannelTab (const juce::String& name, juce::TabbedButtonBar& bar, std::function<juce::String()> tip)
+        : juce::TabBarButton (name, bar), tooltip (std::move (tip)) {}
+    juce::String getTooltip() override { return tooltip(); }
+
+private:
+    std::function<juce::String()> tooltip;
 };
 
 // Asks for a channel's name; nothing when the user cancelled.
@@ -108,19 +120,46 @@ ChannelBar::ChannelBar (DesignComponent& p) : panel (p)
                 case renameItem:       safe->renameChannel(); break;
                 case removeItem:       safe->removeChannel(); break;
                 case copySettingsItem: safe->copySettingsToAllChannels(); break;
+                case alignItem:        safe->toggleAlignChannels(); break;
                 default: break;
             }
         });
     };
     addAndMakeVisible (menuButton);
 
+    tabs.tooltipOf = [this] (int index) { return channelTooltip (index); };
     panel.onChannelsChanged = [this] { refresh(); };
+    panel.addListener (this);
     refresh();
 }
 
 ChannelBar::~ChannelBar()
 {
+    panel.removeListener (this);
     panel.onChannelsChanged = nullptr;
+}
+
+juce::TabBarButton* ChannelBar::Tabs::createTabButton (const juce::String& name, int index)
+{
+    return new ChannelTab (name, *this, [this, index] { return tooltipOf != nullptr ? tooltipOf (index) : juce::String(); });
+}
+
+const std::vector<ChannelDelay>& ChannelBar::currentDelays()
+{
+    if (! delays)
+        delays = panel.channelDelays();
+    return *delays;
+}
+
+juce::String ChannelBar::channelTooltip (int index)
+{
+    const auto& project = panel.channels();
+    if (! project.isMultiChannel() || index < 0 || static_cast<std::size_t> (index) >= project.channels.size())
+        return {};
+    const auto name = juce::String::fromUTF8 (project.channels[static_cast<std::size_t> (index)].name.c_str());
+    if (! project.alignChannels)
+        return name + ": not aligned";
+    return name + ": alignment delay " + delayText (currentDelays()[static_cast<std::size_t> (index)], project.fs());
 }
 
 juce::PopupMenu ChannelBar::menu()
@@ -133,7 +172,25 @@ juce::PopupMenu ChannelBar::menu()
     m.addItem (removeItem, "Remove Channel", several);
     m.addSeparator();
     m.addItem (copySettingsItem, "Copy Settings to All Channels", several);
+    m.addSeparator();
+    const auto& project = panel.channels();
+    m.addItem (alignItem, "Align Channels", several, project.alignChannels);
+    if (several && project.alignChannels)
+    {
+        m.addSectionHeader ("Alignment Delays");
+        const auto& found = currentDelays();
+        for (std::size_t i = 0; i < project.channels.size(); ++i)
+            m.addItem (juce::PopupMenu::Item (juce::String::fromUTF8 (project.channels[i].name.c_str()) + ": "
+                                              + delayText (found[i], project.fs()))
+                           .setEnabled (false));
+    }
     return m;
+}
+
+void ChannelBar::toggleAlignChannels()
+{
+    // Edit > Undo turns it back.
+    panel.setAlignChannels (! panel.channels().alignChannels);
 }
 
 void ChannelBar::addChannel()

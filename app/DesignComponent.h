@@ -2,6 +2,7 @@
 // and runs the recalculation after every change.
 #pragma once
 
+#include "design/ChannelAlignment.h"
 #include "design/Channels.h"
 #include "design/DesignDocument.h"
 #include "design/FilterSummary.h"
@@ -86,6 +87,14 @@ public:
     // other channel; each keeps its measurements, level and arrival shift.
     bool copySettingsToAllChannels();
 
+    // Turns the alignment of the channels in time on or off: one change of
+    // the project. False when it already was so.
+    bool setAlignChannels (bool align);
+
+    // Every channel recalculated (each one's memo makes this free where it
+    // was), then each one's alignment delay (design/ChannelAlignment.h).
+    std::vector<ChannelDelay> channelDelays();
+
     // Called after the channels or the selection changed (the bar rebuilds).
     std::function<void()> onChannelsChanged;
 
@@ -126,6 +135,10 @@ public:
     // dialog's copy of the target); true when one was read.
     bool readTargetMagnitudeCsv (TargetResponse& into);
     void readTargetPhaseCsv();
+    // The filter's coefficients to a chosen file, at the design's rate or at
+    // several. A project of several channels exports them together
+    // (io/ChannelExport.h): in one file, a file each or the shown one alone,
+    // aligned, with one gain.
     void exportCoefficients();
     void exportForSeveralSampleRates();
 
@@ -215,6 +228,7 @@ private:
     std::size_t selected = 0;
     void syncChannelGrids();
     void channelsChanged();
+    void exportChannels (const juce::String& title, bool severalRates);
 
     // Construction (DesignComponentControls.cpp).
     void createChildren();

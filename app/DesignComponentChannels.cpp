@@ -2,7 +2,9 @@
 // switch between its channels and the channel bar's edits.
 #include "app/DesignComponent.h"
 
+#include "design/Recalculate.h"
 #include "design/TimeSettings.h"
+#include "numeric/Parallel.h"
 #include "io/ProjectFile.h"
 #include "io/ResampleMeasurement.h"
 #include "uikit/Modal.h"
@@ -174,6 +176,24 @@ bool DesignComponent::copySettingsToAllChannels()
             project.channels[i].design = withSettingsOf (design, std::move (project.channels[i].design));
     recompute (true);
     return true;
+}
+
+bool DesignComponent::setAlignChannels (bool align)
+{
+    if (project.alignChannels == align)
+        return false;
+    project.alignChannels = align;
+    recompute (true);
+    return true;
+}
+
+std::vector<ChannelDelay> DesignComponent::channelDelays()
+{
+    return withProject ([] (Project& p)
+    {
+        parallelFor (p.channels.size(), [&p] (std::size_t i) { kelvo::recalculate (p.channels[i].design); });
+        return alignChannels (p);
+    });
 }
 
 void DesignComponent::channelsChanged()

@@ -5,7 +5,9 @@
 // their failures and recomputes where the design changed.
 #include "app/DesignComponent.h"
 
+#include "app/ChannelDelayText.h"
 #include "io/AdditionalMeasurementImport.h"
+#include "io/ChannelExport.h"
 #include "io/CoefficientExport.h"
 #include "io/CoefficientFile.h"
 #include "io/ConvolverExport.h"
@@ -82,11 +84,12 @@ ConvolverExportRequest configurationRequest (const ExportOptions& options, const
 // Runs the export step after the file was chosen; 1 when the user pressed
 // "Export".
 int runExportOptions (juce::Component& panel, const juce::String& title, ExportOptions& options,
-                      const FilterSummary& summary, std::vector<double>* rates = nullptr, const juce::File& file = {})
+                      const FilterSummary& summary, std::vector<double>* rates = nullptr, const juce::File& file = {},
+                      ExportChannels* channels = nullptr)
 {
     DialogRequest request;
     request.title = title;
-    request.content = std::make_unique<DialogExportOptions> (options, summary, rates, file);
+    request.content = std::make_unique<DialogExportOptions> (options, summary, rates, file, channels);
     request.background = panel.getLookAndFeel().findColour (juce::AlertWindow::backgroundColourId);
     request.lookAndFeel = &panel.getLookAndFeel();
     request.escapeKeyCloses = true;
@@ -260,6 +263,9 @@ void DesignComponent::readTargetPhaseCsv()
 
 void DesignComponent::exportCoefficients()
 {
+    if (project.isMultiChannel())
+        return exportChannels ("Export Options", false);
+
     const auto file = modal().chooseFileToSave ("Export to file...", {}, true);
     if (file == juce::File())
         return;
@@ -284,6 +290,9 @@ void DesignComponent::exportCoefficients()
 void DesignComponent::exportForSeveralSampleRates()
 {
     const juce::String title ("Export for Several Sample Rates");
+    if (project.isMultiChannel())
+        return exportChannels (title, true);
+
     const auto file = modal().chooseFileToSave (title + "...", {}, false);
     if (file == juce::File())
         return;
@@ -298,6 +307,64 @@ void DesignComponent::exportForSeveralSampleRates()
 
     if (auto failure = options.configuration ? exportWithConfiguration (design, rates, options, file, configurationRequest (options, file))
                                              : exportForRates (design, rates, options, file))
+        show (*failure);
+}
+
+void DesignComponent::exportChannels (const juce::String& title, bool severalRates)
+{
+    const auto file = severalRates ? modal().chooseFileToSave (title + "...", {}, false)
+                                   : modal().chooseFileToSave ("Export to file...", {}, true);
+    if (file == juce::File())
+        return;
+
+    // The filters as the export writes them: each channel recalculated and
+    // delayed. The step shows the loudest one's gain, which a normalised
+    // export brings to 0 dB, and every channel's delay.
+    const auto aligned = withProject ([] (Project& p) { return alignedFilters (p); });
+    FilterSummary loudest;
+    std::size_t loudestIndex = 0;
+    for (std::size_t i = 0; i < aligned.filters.size(); ++i)
+    {
+        if (auto failure = checkFinite (aligned.filters[i]))
+        {
+            show ({ failure->title, "Channel \"" + juce::String::fromUTF8 (project.channels[i].name.c_str()) + "\": " + failure->text });
+            return;
+        }
+        const auto summary = summariseFilter (aligned.filters[i], design.fs, false);
+        if (i == 0 || summary.peakGainDb > loudest.peakGainDb)
+        {
+            loudest = summary;
+            loudestIndex = i;
+        }
+    }
+
+    ExportChannels channels;
+    channels.loudest = juce::String::fromUTF8 (project.channels[loudestIndex].name.c_str());
+    for (const auto& channel : project.channels)
+        channels.names.add (juce::String::fromUTF8 (channel.name.c_str()));
+    channels.shown = static_cast<int> (selected);
+    channels.alignment = alignmentText (project, aligned.delays);
+
+    ExportOptions options { formatForFile (file), false, {}, false };
+    auto rates = commonSampleRates();
+    if (runExportOptions (*this, title, options, loudest, severalRates ? &rates : nullptr, file, &channels) != 1
+        || (severalRates && rates.empty()))
+        return;
+
+    ChannelExportRequest request;
+    request.options = options;
+    request.split = channels.layout == ExportChannels::Layout::filePerChannel;
+    if (channels.layout == ExportChannels::Layout::shownChannel)
+        request.channel = project.channels[selected].name;
+    if (severalRates)
+        request.rates = rates;
+
+    const auto failure = withProject ([&] (const Project& p)
+    {
+        return options.configuration ? exportWithConfiguration (p, request, file, configurationRequest (options, file))
+                                     : kelvo::exportChannels (p, request, file);
+    });
+    if (failure)
         show (*failure);
 }
 

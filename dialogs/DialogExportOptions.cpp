@@ -1,5 +1,6 @@
 #include "dialogs/DialogExportOptions.h"
 
+#include "io/ChannelExport.h"
 #include "io/SampleRateVariants.h"
 #include "uikit/Modal.h"
 #include "uikit/WidgetStyles.h"
@@ -58,8 +59,9 @@ juce::String DialogExportOptions::gainText (const FilterSummary& summary)
 }
 
 DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const FilterSummary& summary,
-                                          std::vector<double>* ratesToEdit, const juce::File& fileToWrite)
-    : options (optionsToEdit), rates (ratesToEdit), file (fileToWrite)
+                                          std::vector<double>* ratesToEdit, const juce::File& fileToWrite,
+                                          ExportChannels* channelsToEdit)
+    : options (optionsToEdit), rates (ratesToEdit), file (fileToWrite), channels (channelsToEdit)
 {
     const auto add = [this] (juce::Component& child, const char* name)
     {
@@ -82,7 +84,12 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     comboBoxBitDepth.setVisible (isWav (options.format));
 
     add (labelGain, "labelGain");
-    styleLabel (labelGain, gainText (summary), juce::Justification::centredLeft);
+    // Channels normalised together: the loudest one's gain goes to 0 dB.
+    auto gain = gainText (summary);
+    if (channels != nullptr && channels->loudest.isNotEmpty())
+        gain = gain.upToFirstOccurrenceOf ("\n", false, false) + " (\"" + channels->loudest + "\")"
+               + gain.fromFirstOccurrenceOf ("\n", true, false);
+    styleLabel (labelGain, gain, juce::Justification::centredLeft);
     labelGain.setJustificationType (juce::Justification::topLeft);
 
     add (toggleNormalise, "toggleNormalise");
@@ -107,13 +114,43 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     for (juce::Component* c : { (juce::Component*) &labelConfiguration, (juce::Component*) &comboBoxConfiguration, (juce::Component*) &toggleStereo })
         c->setVisible (isWav (options.format));
 
+    // The channels of a project of several have channels of their own in a
+    // configuration: no stereo. Several channels share a file only in WAV.
+    add (labelChannels, "labelChannels");
+    styleLabel (labelChannels, "Channels", juce::Justification::centredLeft);
+    add (comboBoxChannels, "comboBoxChannels");
+    comboBoxChannels.setJustificationType (juce::Justification::centredLeft);
+    add (labelAlignment, "labelAlignment");
+    styleLabel (labelAlignment, {}, juce::Justification::topLeft);
+    labelAlignment.setMinimumHorizontalScale (1.0f);
+    if (channels != nullptr)
+    {
+        using Layout = ExportChannels::Layout;
+        comboBoxChannels.addItem ("All, in one file (a channel each)", static_cast<int> (Layout::oneFile));
+        comboBoxChannels.addItem ("All, one file per channel", static_cast<int> (Layout::filePerChannel));
+        comboBoxChannels.addItem ("Only \"" + channels->names[channels->shown] + "\"", static_cast<int> (Layout::shownChannel));
+        if (! isWav (options.format))
+        {
+            comboBoxChannels.setItemEnabled (static_cast<int> (Layout::oneFile), false);
+            if (channels->layout == Layout::oneFile)
+                channels->layout = Layout::filePerChannel;
+        }
+        comboBoxChannels.setSelectedId (static_cast<int> (channels->layout), juce::dontSendNotification);
+        labelAlignment.setText (channels->alignment, juce::dontSendNotification);
+        labelAlignment.setTooltip (channels->alignment);
+        options.stereo = false;
+        toggleStereo.setVisible (false);
+    }
+    for (juce::Component* c : { (juce::Component*) &labelChannels, (juce::Component*) &comboBoxChannels, (juce::Component*) &labelAlignment })
+        c->setVisible (channels != nullptr);
+
     add (labelRates, "labelRates");
     styleLabel (labelRates, "Sample Rates", juce::Justification::centredLeft);
     labelRates.setVisible (rates != nullptr);
     add (labelReplaces, "labelReplaces");
     styleLabel (labelReplaces, {}, juce::Justification::centredLeft);
     labelReplaces.setJustificationType (juce::Justification::topLeft);
-    labelReplaces.setVisible (rates != nullptr);
+    labelReplaces.setVisible (rates != nullptr || channels != nullptr);
     if (rates != nullptr)
     {
         for (const double rate : commonSampleRates())
@@ -140,12 +177,19 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     comboBoxBitDepth.addListener (this);
     toggleNormalise.addListener (this);
     comboBoxConfiguration.addListener (this);
+    comboBoxChannels.addListener (this);
     toggleStereo.addListener (this);
     textButtonExport.addListener (this);
     textButtonCancel.addListener (this);
 
-    const int rateRows = rates != nullptr ? 4 + static_cast<int> ((toggleRates.size() + 1) / 2) : 0;
-    const int rows = 1 + (isWav (options.format) ? 1 : 0) + 2 + 1 + (isWav (options.format) ? 3 : 0) + rateRows + 1;
+    showReplacedFiles();
+
+    const bool wav = isWav (options.format);
+    const int configurationRows = wav ? (channels != nullptr ? 2 : 3) : 0;
+    const int channelRows = channels != nullptr ? 4 : 0;
+    const int rateRows = rates != nullptr ? 1 + static_cast<int> ((toggleRates.size() + 1) / 2) : 0;
+    const int replacedRows = labelReplaces.isVisible() ? 3 : 0;
+    const int rows = 1 + (wav ? 1 : 0) + 2 + 1 + configurationRows + channelRows + rateRows + replacedRows + 1;
     setSize (width, 2 * margin + buttonGap + rows * rowStep - (rowStep - rowHeight));
 }
 
@@ -175,7 +219,14 @@ void DialogExportOptions::resized()
     {
         labelConfiguration.setBounds (margin, nextRow(), inner, rowHeight);
         comboBoxConfiguration.setBounds (margin, nextRow(), inner, rowHeight);
-        toggleStereo.setBounds (margin, nextRow(), inner, rowHeight);
+        if (toggleStereo.isVisible())
+            toggleStereo.setBounds (margin, nextRow(), inner, rowHeight);
+    }
+    if (channels != nullptr)
+    {
+        labelChannels.setBounds (margin, nextRow(), inner, rowHeight);
+        comboBoxChannels.setBounds (margin, nextRow(), inner, rowHeight);
+        labelAlignment.setBounds (margin, nextRow (2), inner, rowStep + rowHeight);
     }
 
     if (rates != nullptr)
@@ -188,8 +239,9 @@ void DialogExportOptions::resized()
             if (i + 1 < toggleRates.size())
                 toggleRates[i + 1]->setBounds (margin + inner / 2, top, inner / 2, rowHeight);
         }
-        labelReplaces.setBounds (margin, nextRow (3), inner, 2 * rowStep + rowHeight);
     }
+    if (labelReplaces.isVisible())
+        labelReplaces.setBounds (margin, nextRow (3), inner, 2 * rowStep + rowHeight);
 
     y += buttonGap;
     const int top = nextRow();
@@ -209,6 +261,11 @@ void DialogExportOptions::comboBoxChanged (juce::ComboBox* box)
                                     ? std::optional (allConvolvers()[static_cast<std::size_t> (index)])
                                     : std::nullopt;
         toggleStereo.setEnabled (options.configuration.has_value());
+    }
+    if (box == &comboBoxChannels && channels != nullptr)
+    {
+        channels->layout = static_cast<ExportChannels::Layout> (comboBoxChannels.getSelectedId());
+        showReplacedFiles();
     }
 }
 
@@ -232,18 +289,46 @@ void DialogExportOptions::collectRates()
         return;
 
     rates->clear();
-    juce::StringArray existing;
     for (std::size_t i = 0; i < toggleRates.size(); ++i)
-    {
         if (toggleRates[i]->getToggleState())
-        {
             rates->push_back (commonSampleRates()[i]);
-            if (file != juce::File() && fileForRate (file, rates->back()).exists())
-                existing.add (fileForRate (file, rates->back()).getFileName());
-        }
-    }
 
     textButtonExport.setEnabled (! rates->empty());
+    showReplacedFiles();
+}
+
+juce::Array<juce::File> DialogExportOptions::filesWritten() const
+{
+    juce::Array<juce::File> files;
+    if (file == juce::File())
+        return files;
+
+    // The files of one rate (or of none: the chosen file's own name).
+    juce::Array<juce::File> named;
+    if (channels != nullptr && channels->layout == ExportChannels::Layout::filePerChannel)
+        for (const auto& name : channels->names)
+            named.add (fileForChannel (file, name.toStdString()));
+    else
+        named.add (file);
+
+    if (rates == nullptr)
+    {
+        // The chooser asked about the chosen file already.
+        named.removeAllInstancesOf (file);
+        return named;
+    }
+    for (const double rate : *rates)
+        for (const auto& f : named)
+            files.add (fileForRate (f, rate));
+    return files;
+}
+
+void DialogExportOptions::showReplacedFiles()
+{
+    juce::StringArray existing;
+    for (const auto& f : filesWritten())
+        if (f.exists())
+            existing.add (f.getFileName());
     labelReplaces.setText (replacedText (existing), juce::dontSendNotification);
 }
 

@@ -239,3 +239,208 @@ TEST_F (ChannelBarTest, OverlayChannelsAddsTheOtherChannelsCorrectedLevelsToTheR
 }
 
 } // namespace kelvo::test
+
+#include "design/Recalculate.h"
+#include "dialogs/DialogExportOptions.h"
+#include "io/ChannelExport.h"
+#include "io/SampleRateVariants.h"
+#include "support/DesignFixtures.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace kelvo::test
+{
+
+namespace
+{
+// A channel of a system that arrives after delayMs, its magnitude corrected
+// to flat, with a filter window that leaves it room for a delay.
+ProjectChannel arriving (const char* name, double delayMs)
+{
+    auto design = designAt (4096);
+    KnownSystem system;
+    system.sections = { { IirType::peakingEq, 1200.0, 2.0, 6.0 } };
+    system.delaySeconds = delayMs / 1000.0;
+    storeMeasurement (design, system, false, 300);
+    design.inputData.fileName = std::string ("/m/") + name + ".frd";
+    design.targetResponse.targetMagnitude = TargetMagnitude::flat;
+    design.filterResponse.windowType = WindowType::hann;
+    design.filterResponse.windowLength = 2048;
+    design.filterResponse.windowShift = 1024;
+    return { name, std::move (design) };
+}
+
+// Left arrives 1.5 ms (72 samples) before Right.
+Project stereoPair()
+{
+    Project project;
+    project.channels = { arriving ("Left", 1.0), arriving ("Right", 2.5) };
+    return project;
+}
+
+juce::StringArray itemTexts (const juce::PopupMenu& menu)
+{
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            texts.add (it.getItem().text + (it.getItem().isTicked ? " [x]" : ""));
+    return texts;
+}
+
+DialogExportOptions& exportDialog (juce::Component& content)
+{
+    return dynamic_cast<DialogExportOptions&> (content);
+}
+
+int pressExport (DialogExportOptions& dialog)
+{
+    dialog.buttonClicked (&dialog.textButtonExport);
+    return requestedDialogResult (dialog);
+}
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    return bytes;
+}
+} // namespace
+
+TEST_F (ChannelBarTest, TheChannelsDelaysAreShownAndAligningIsOneUndoStep)
+{
+    const auto file = folder.getChildFile ("pair.firProj");
+    ASSERT_FALSE (ProjectFile::save (stereoPair(), file).has_value());
+    main->openFile (file);
+
+    // What the program shows is what the export applies.
+    auto expected = stereoPair();
+    for (auto& c : expected.channels)
+        recalculate (c.design);
+    const auto delays = alignChannels (expected);
+    EXPECT_NEAR (static_cast<double> (delays[0].delay), 72.0, 1.0);
+    EXPECT_EQ (delays[1].delay, 0u);
+    const auto leftDelay = juce::String (static_cast<juce::int64> (delays[0].delay)) + " samples ("
+                           + juce::String (static_cast<double> (delays[0].delay) / 48.0, 2) + " ms)";
+
+    EXPECT_EQ (bar().channelTooltip (0), "Left: alignment delay " + leftDelay);
+    EXPECT_EQ (bar().channelTooltip (1), "Right: alignment delay 0 samples");
+    const auto menuTexts = itemTexts (bar().menu());
+    EXPECT_TRUE (menuTexts.contains ("Align Channels [x]")) << menuTexts.joinIntoString ("|");
+    EXPECT_TRUE (menuTexts.contains ("Left: " + leftDelay)) << menuTexts.joinIntoString ("|");
+    EXPECT_TRUE (menuTexts.contains ("Right: 0 samples")) << menuTexts.joinIntoString ("|");
+
+    // A change of the shown channel's arrival is seen: the delays follow it
+    // (a minimum-phase filter has no delay of its own).
+    panel().toggleMinimumPhase.setToggleState (true, juce::sendNotificationSync);
+    EXPECT_NE (bar().channelTooltip (0), "Left: alignment delay " + leftDelay);
+
+    perform (editUndo);
+    EXPECT_EQ (bar().channelTooltip (0), "Left: alignment delay " + leftDelay);
+
+    bar().toggleAlignChannels();
+    EXPECT_TRUE (main->getHistory().hasUnsavedChanges());
+    EXPECT_EQ (bar().channelTooltip (0), "Left: not aligned");
+    EXPECT_TRUE (itemTexts (bar().menu()).contains ("Align Channels"));
+    EXPECT_FALSE (itemTexts (bar().menu()).contains ("Right: 0 samples"));
+    EXPECT_TRUE (panel().projectText().contains ("\"alignChannels\": false"));
+
+    perform (editUndo);
+    EXPECT_FALSE (main->getHistory().hasUnsavedChanges());
+    EXPECT_EQ (bar().channelTooltip (0), "Left: alignment delay " + leftDelay);
+
+    // One channel: nothing to align, nothing told.
+    panel().setProject (projectOf (arriving ("Main", 1.0).design), 0);
+    EXPECT_EQ (bar().channelTooltip (0), "");
+    EXPECT_FALSE (itemTexts (bar().menu()).contains ("Main: 0 samples"));
+}
+
+TEST_F (ChannelBarTest, ExportWritesTheChannelsTogetherAsTheStepChose)
+{
+    panel().setProject (stereoPair(), 1);
+    const auto wav = folder.getChildFile ("pair.wav");
+
+    // The files the engine writes for the same request, to compare with.
+    const auto reference = folder.getChildFile ("reference");
+    reference.createDirectory();
+    const auto engineWrites = [&] (const ChannelExportRequest& request, const juce::String& name)
+    {
+        EXPECT_FALSE (panel().withProject ([&] (const Project& p) { return exportChannels (p, request, reference.getChildFile (name)); }));
+    };
+
+    // One WAV file of both channels, normalised together.
+    juce::String alignment, gain;
+    scripted.fileAnswers = { wav };
+    scripted.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_TRUE (dialog.comboBoxChannels.isVisible());
+        EXPECT_FALSE (dialog.toggleStereo.isVisible());
+        juce::StringArray layouts;
+        for (int i = 0; i < dialog.comboBoxChannels.getNumItems(); ++i)
+            layouts.add (dialog.comboBoxChannels.getItemText (i));
+        EXPECT_EQ (layouts, (juce::StringArray { "All, in one file (a channel each)", "All, one file per channel", "Only \"Right\"" }));
+        EXPECT_EQ (dialog.comboBoxChannels.getSelectedId(), static_cast<int> (ExportChannels::Layout::oneFile));
+        alignment = dialog.labelAlignment.getText();
+        gain = dialog.labelGain.getText();
+        dialog.toggleNormalise.setToggleState (true, juce::sendNotificationSync);
+        return pressExport (dialog);
+    };
+    panel().exportCoefficients();
+    EXPECT_TRUE (scripted.messages.empty());
+    EXPECT_TRUE (alignment.startsWith ("Alignment delays: Left 7")) << alignment;
+    EXPECT_TRUE (alignment.endsWith ("; Right 0 samples.")) << alignment;
+    EXPECT_TRUE (gain.upToFirstOccurrenceOf ("\n", false, false).endsWith ("\")")) << gain;
+
+    ChannelExportRequest request;
+    request.options = { CoefficientFormat::wavFloat32, true, {}, false };
+    engineWrites (request, "pair.wav");
+    EXPECT_EQ (bytesOf (wav), bytesOf (reference.getChildFile ("pair.wav")));
+    std::unique_ptr<juce::AudioFormatReader> reader (juce::WavAudioFormat().createReaderFor (wav.createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    EXPECT_EQ (reader->numChannels, 2u);
+
+    // A file per channel, at two rates; the files there are listed first.
+    const auto existing = folder.getChildFile ("pair_Left_96000.wav");
+    ASSERT_TRUE (existing.replaceWithText ("old"));
+    juce::String replaced;
+    scripted.fileAnswers = { wav };
+    scripted.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        for (std::size_t i = 0; i < dialog.toggleRates.size(); ++i)
+            dialog.toggleRates[i]->setToggleState (i == 1 || i == 3, juce::sendNotificationSync);
+        dialog.comboBoxChannels.setSelectedId (static_cast<int> (ExportChannels::Layout::filePerChannel), juce::sendNotificationSync);
+        replaced = dialog.labelReplaces.getText();
+        return pressExport (dialog);
+    };
+    panel().exportForSeveralSampleRates();
+    EXPECT_TRUE (scripted.messages.empty());
+    EXPECT_EQ (replaced, "Replaces existing files:\npair_Left_96000.wav");
+    request.options.normalise = false;
+    request.split = true;
+    request.rates = { 48000.0, 96000.0 };
+    engineWrites (request, "pair.wav");
+    for (const auto* name : { "pair_Left_48000.wav", "pair_Right_48000.wav", "pair_Left_96000.wav", "pair_Right_96000.wav" })
+        EXPECT_EQ (bytesOf (folder.getChildFile (name)), bytesOf (reference.getChildFile (name))) << name;
+
+    // A text file holds one channel: the shown one alone, or one per channel.
+    const auto text = folder.getChildFile ("right.txt");
+    scripted.fileAnswers = { text };
+    scripted.onDialog = [&] (juce::Component& content, const juce::String&)
+    {
+        auto& dialog = exportDialog (content);
+        EXPECT_EQ (dialog.comboBoxChannels.getSelectedId(), static_cast<int> (ExportChannels::Layout::filePerChannel));
+        dialog.comboBoxChannels.setSelectedId (static_cast<int> (ExportChannels::Layout::shownChannel), juce::sendNotificationSync);
+        return pressExport (dialog);
+    };
+    panel().exportCoefficients();
+    EXPECT_TRUE (scripted.messages.empty());
+    ChannelExportRequest right;
+    right.options = { CoefficientFormat::text, false, {}, false };
+    right.channel = "Right";
+    engineWrites (right, "right.txt");
+    EXPECT_EQ (text.loadFileAsString(), reference.getChildFile ("right.txt").loadFileAsString());
+    EXPECT_FALSE (folder.getChildFile ("right_Left.txt").exists());
+}
+
+} // namespace kelvo::test
