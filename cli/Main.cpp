@@ -340,6 +340,11 @@ int importChannel (const juce::String& projectPath, const juce::StringArray& pos
         return usage (channel ? "import --channel needs MEASUREMENT and OUT_PROJECT"
                               : "import --rename-channel without --channel needs OUT_PROJECT only");
 
+    // A rename alone has a project to rename in; without one it would write
+    // a new, empty project over OUT_PROJECT.
+    if (! channel && projectPath.isEmpty())
+        return usage ("import --rename-channel without --channel needs --project P");
+
     kelvo::Project project;
     if (projectPath.isNotEmpty())
         if (auto failure = kelvo::ProjectFile::load (project, kelvo::fileFromPath (projectPath)))

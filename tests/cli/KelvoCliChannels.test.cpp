@@ -95,6 +95,8 @@ TEST_F (KelvoCliChannels, RefusedChannelOperationsWriteNothing)
         { { "import", out, "--project", file, "--rename-channel", "Nope", "X" }, 1, "Importing Channel: The project has no channel \"Nope\".\n" },
         { { "import", measurement, out, "--project", file, "--channel", "" }, 1, "Importing Channel: A channel needs a name.\n" },
         { { "import", measurement, "--add-to", file, "--channel", "X" }, 2, nullptr },
+        // Without --project, a rename would replace the project with a new one.
+        { { "import", file, "--rename-channel", "Left", "Front Left" }, 2, nullptr },
         { { "import", measurement, out, "--project", file }, 1,
           "Opening File: This project holds 3 channels, and only projects of one channel are opened here.\n" },
         { { "target", file, "--boost", "3" }, 1,
