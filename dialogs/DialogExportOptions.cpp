@@ -70,7 +70,8 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     };
 
     add (labelFormat, "labelFormat");
-    styleLabel (labelFormat, "Format: " + formatName (options.format), juce::Justification::centredLeft);
+    styleLabel (labelFormat, {}, juce::Justification::centredLeft);
+    showFormat();
 
     add (labelBitDepth, "labelBitDepth");
     styleLabel (labelBitDepth, "Bit Depth", juce::Justification::centredLeft);
@@ -183,13 +184,26 @@ DialogExportOptions::DialogExportOptions (ExportOptions& optionsToEdit, const Fi
     textButtonCancel.addListener (this);
 
     showReplacedFiles();
+}
 
+int DialogExportOptions::replacedRows() const
+{
+    // At several rates the list keeps its place while rates are ticked; a
+    // list of channel files takes room only when it names any.
+    if (rates != nullptr)
+        return 3;
+    if (channels == nullptr || labelReplaces.getText().isEmpty())
+        return 0;
+    return juce::jmin (3, juce::StringArray::fromLines (labelReplaces.getText()).size());
+}
+
+void DialogExportOptions::fitHeight()
+{
     const bool wav = isWav (options.format);
     const int configurationRows = wav ? (channels != nullptr ? 2 : 3) : 0;
     const int channelRows = channels != nullptr ? 4 : 0;
     const int rateRows = rates != nullptr ? 1 + static_cast<int> ((toggleRates.size() + 1) / 2) : 0;
-    const int replacedRows = labelReplaces.isVisible() ? 3 : 0;
-    const int rows = 1 + (wav ? 1 : 0) + 2 + 1 + configurationRows + channelRows + rateRows + replacedRows + 1;
+    const int rows = 1 + (wav ? 1 : 0) + 2 + 1 + configurationRows + channelRows + rateRows + replacedRows() + 1;
     setSize (width, 2 * margin + buttonGap + rows * rowStep - (rowStep - rowHeight));
 }
 
@@ -240,8 +254,8 @@ void DialogExportOptions::resized()
                 toggleRates[i + 1]->setBounds (margin + inner / 2, top, inner / 2, rowHeight);
         }
     }
-    if (labelReplaces.isVisible())
-        labelReplaces.setBounds (margin, nextRow (3), inner, 2 * rowStep + rowHeight);
+    if (const int replaced = replacedRows(); replaced > 0)
+        labelReplaces.setBounds (margin, nextRow (replaced), inner, (replaced - 1) * rowStep + rowHeight);
 
     y += buttonGap;
     const int top = nextRow();
@@ -265,6 +279,7 @@ void DialogExportOptions::comboBoxChanged (juce::ComboBox* box)
     if (box == &comboBoxChannels && channels != nullptr)
     {
         channels->layout = static_cast<ExportChannels::Layout> (comboBoxChannels.getSelectedId());
+        showFormat();
         showReplacedFiles();
     }
 }
@@ -295,6 +310,15 @@ void DialogExportOptions::collectRates()
 
     textButtonExport.setEnabled (! rates->empty());
     showReplacedFiles();
+}
+
+void DialogExportOptions::showFormat()
+{
+    // One WAV file of several channels is not mono.
+    const bool together = channels != nullptr && channels->layout == ExportChannels::Layout::oneFile;
+    labelFormat.setText ("Format: " + (together ? "WAV, " + juce::String (channels->names.size()) + " channels"
+                                                : formatName (options.format)),
+                         juce::dontSendNotification);
 }
 
 juce::Array<juce::File> DialogExportOptions::filesWritten() const
@@ -330,6 +354,7 @@ void DialogExportOptions::showReplacedFiles()
         if (f.exists())
             existing.add (f.getFileName());
     labelReplaces.setText (replacedText (existing), juce::dontSendNotification);
+    fitHeight();
 }
 
 } // namespace kelvo

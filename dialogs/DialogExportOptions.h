@@ -91,6 +91,9 @@ private:
 
     void collectRates();
     void showReplacedFiles();
+    void showFormat();
+    int replacedRows() const;
+    void fitHeight();
     juce::Array<juce::File> filesWritten() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogExportOptions)

@@ -380,6 +380,7 @@ TEST_F (ChannelBarTest, ExportWritesTheChannelsTogetherAsTheStepChose)
             layouts.add (dialog.comboBoxChannels.getItemText (i));
         EXPECT_EQ (layouts, (juce::StringArray { "All, in one file (a channel each)", "All, one file per channel", "Only \"Right\"" }));
         EXPECT_EQ (dialog.comboBoxChannels.getSelectedId(), static_cast<int> (ExportChannels::Layout::oneFile));
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: WAV, 2 channels");
         alignment = dialog.labelAlignment.getText();
         gain = dialog.labelGain.getText();
         dialog.toggleNormalise.setToggleState (true, juce::sendNotificationSync);
@@ -410,6 +411,7 @@ TEST_F (ChannelBarTest, ExportWritesTheChannelsTogetherAsTheStepChose)
         for (std::size_t i = 0; i < dialog.toggleRates.size(); ++i)
             dialog.toggleRates[i]->setToggleState (i == 1 || i == 3, juce::sendNotificationSync);
         dialog.comboBoxChannels.setSelectedId (static_cast<int> (ExportChannels::Layout::filePerChannel), juce::sendNotificationSync);
+        EXPECT_EQ (dialog.labelFormat.getText(), "Format: WAV, mono");
         replaced = dialog.labelReplaces.getText();
         return pressExport (dialog);
     };
