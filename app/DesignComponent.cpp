@@ -8,6 +8,8 @@
 #include "design/DesignIds.h"
 #include "design/Recalculate.h"
 #include "dialogs/NumberEntry.h"
+#include "uikit/Palette.h"
+#include "uikit/WidgetStyles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,7 +216,8 @@ void DesignComponent::showFilterSummary()
     // A window that removes more than its tails: the filter is cut away.
     const bool cut = s.windowLossDb > windowLossWarningDb;
     const auto loss = std::isfinite (s.windowLossDb) ? juce::String (s.windowLossDb, 1) + " dB" : juce::String ("everything");
-    labelWindowLoss.setText (cut ? "Window removes " + loss : juce::String(), juce::dontSendNotification);
+    styleFilterNote (cut);
+    labelFilterNote.setText (cut ? "Window removes " + loss : juce::String(), juce::dontSendNotification);
 
     if (! std::isfinite (s.peakGainDb))
     {
@@ -229,25 +232,26 @@ void DesignComponent::showFilterSummary()
     const juce::String sign (db >= 0.0 ? "+" : "");
     labelPeakGain.setText ("Peak Gain " + sign + juce::String (db, 2) + " dB", juce::dontSendNotification);
     labelPeakFrequency.setText ("at " + juce::String (juce::roundToInt (s.peakGainHz)) + " Hz", juce::dontSendNotification);
-    showLargestCoefficient();
-    labelLargestCoefficient.setTooltip ("Latency: " + juce::String (static_cast<juce::int64> (s.peakSample)) + " samples ("
-                                        + juce::String (s.peakMs, 2) + " ms), the largest coefficient's position. "
-                                        "Group delay at 1 kHz: " + juce::String (s.groupDelayMs1k, 2) + " ms.");
+    labelLargestCoefficient.setText ("Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4), juce::dontSendNotification);
+
+    // The largest coefficient's position is the filter's latency; the
+    // window's warning takes its place, and the tooltips still say it.
+    const auto latency = "Latency: " + juce::String (static_cast<juce::int64> (s.peakSample)) + " samples ("
+                         + juce::String (s.peakMs, 2) + " ms), the largest coefficient's position. "
+                         "Group delay at 1 kHz: " + juce::String (s.groupDelayMs1k, 2) + " ms.";
+    labelLargestCoefficient.setTooltip (latency);
+    labelFilterNote.setTooltip (latency);
+    if (! cut)
+        labelFilterNote.setText ("Latency " + juce::String (s.peakMs, 2) + " ms", juce::dontSendNotification);
 }
 
-void DesignComponent::showLargestCoefficient()
+void DesignComponent::styleFilterNote (bool warning)
 {
-    // The largest coefficient's position is the filter's latency; where the
-    // panel is too narrow for it, the tooltip alone says it.
-    const auto& s = filterSummary;
-    if (! std::isfinite (s.peakGainDb))
-        return;
-    const auto largest = "Largest Coeff. " + juce::String (s.maxAbsCoefficient, 4);
-    const auto withLatency = largest + " at " + juce::String (s.peakMs, 2) + " ms";
-    const auto room = static_cast<float> (labelLargestCoefficient.getWidth()
-                                          - labelLargestCoefficient.getBorderSize().getLeftAndRight());
-    const bool fits = labelLargestCoefficient.getFont().getStringWidthFloat (withLatency) <= room;
-    labelLargestCoefficient.setText (fits ? withLatency : largest, juce::dontSendNotification);
+    labelFilterNote.setFont (warning ? juce::Font (12.0f) : labelFont());
+    if (warning)
+        labelFilterNote.setColour (juce::Label::textColourId, juce::Colour (palette::warning));
+    else
+        labelFilterNote.removeColour (juce::Label::textColourId);
 }
 
 void DesignComponent::showLimits()

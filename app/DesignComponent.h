@@ -218,7 +218,7 @@ public:
     juce::Label labelPeakGain;
     juce::Label labelPeakFrequency;
     juce::Label labelLargestCoefficient;
-    juce::Label labelWindowLoss;
+    juce::Label labelFilterNote;      // beside Export: the window's warning, else the latency
     juce::Label labelLimits;          // the boost and cut limits in force
 
 private:
@@ -250,7 +250,7 @@ private:
     void showFilterWindow();
     void setSliderRanges();
     void showFilterSummary();
-    void showLargestCoefficient();   // with the latency where it fits
+    void styleFilterNote (bool warning);
     void showLimits();
     void showRoomCorrection();
 

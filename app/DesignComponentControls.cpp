@@ -264,11 +264,10 @@ void DesignComponent::createGridChildren()
     addChild (labelLargestCoefficient, "labelLargestCoefficient");
     styleLabel (labelLargestCoefficient, {}, right);
 
-    // Beside Export, above the summary; empty unless the filter window cuts
-    // into the filter.
-    addChild (labelWindowLoss, "labelWindowLoss");
-    styleLabel (labelWindowLoss, {}, right);
-    labelWindowLoss.setFont (juce::Font (12.0f));
+    // Beside Export, above the summary: the filter's latency, or in the
+    // warning colour how much of the filter its window cuts away.
+    addChild (labelFilterNote, "labelFilterNote");
+    styleLabel (labelFilterNote, {}, right);
     // The limits in force, under the target's choices.
     addChild (labelLimits, "labelLimits");
     styleLabel (labelLimits, {}, right);
@@ -284,7 +283,7 @@ void DesignComponent::setPaletteColours()
                           &textButtonDefineTargetMagnitude, &textButtonDefineTargetPhase, &textButtonMeasurements })
         colourAsAccent (*button);
 
-    labelWindowLoss.setColour (juce::Label::textColourId, juce::Colour (palette::warning));
+    styleFilterNote (filterSummary.windowLossDb > windowLossWarningDb);
 }
 
 void DesignComponent::paint (juce::Graphics& g)
@@ -375,7 +374,7 @@ void DesignComponent::resized()
     labelHz.setBounds (232, y, 150, h);
     y = row (gridTop, 2);
     textButtonExport.setBounds (16, y, 150, h);
-    labelWindowLoss.setBounds (170, y, w - 186, h);
+    labelFilterNote.setBounds (170, y, w - 186, h);
     for (auto [index, toggle, summary] : { std::tuple { 3, &toggleShowMagnitude, &labelPeakGain },
                                            std::tuple { 4, &toggleShowPhases, &labelPeakFrequency },
                                            std::tuple { 5, &toggleButtonUnwarp, &labelLargestCoefficient } })
@@ -384,8 +383,6 @@ void DesignComponent::resized()
         toggle->setBounds (16, y, 150, h);
         summary->setBounds (170, y, w - 186, h);
     }
-    if (labelLargestCoefficient.getText().isNotEmpty())
-        showLargestCoefficient();
 }
 
 } // namespace kelvo

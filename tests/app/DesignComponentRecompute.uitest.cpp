@@ -48,8 +48,8 @@ TEST_F (DesignPanelTest, RecomputeNotifiesOnceEitherWay)
 
 TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
 {
-    // Wide enough for the latency beside the largest coefficient.
-    panel.setSize (480, 740);
+    // The panel at its narrowest.
+    panel.setSize (DesignComponent::minimumWidth, DesignComponent::minimumHeight);
     EXPECT_EQ (panel.labelPeakGain.getText(), "");
     EXPECT_EQ (panel.labelLargestCoefficient.getText(), "");
 
@@ -59,9 +59,11 @@ TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
     panel.recompute (true);
     EXPECT_EQ (panel.labelPeakGain.getText(), "Peak Gain +0.00 dB");
     EXPECT_EQ (panel.labelPeakFrequency.getText(), "at 0 Hz");
-    EXPECT_EQ (panel.labelLargestCoefficient.getText(), "Largest Coeff. 1.0000 at 42.67 ms");
+    EXPECT_EQ (panel.labelLargestCoefficient.getText(), "Largest Coeff. 1.0000");
+    EXPECT_EQ (panel.labelFilterNote.getText(), "Latency 42.67 ms");
     EXPECT_EQ (panel.labelLargestCoefficient.getTooltip(),
                "Latency: 2048 samples (42.67 ms), the largest coefficient's position. Group delay at 1 kHz: 42.67 ms.");
+    EXPECT_EQ (panel.labelFilterNote.getTooltip(), panel.labelLargestCoefficient.getTooltip());
 
     // A +6 dB bell at 1 kHz of the user filter.
     auto& filter = panel.design.filterResponse;
@@ -79,16 +81,15 @@ TEST_F (DesignPanelTest, FilterGainIsShownAfterEveryRecalculation)
     const auto hz = panel.labelPeakFrequency.getText().fromFirstOccurrenceOf ("at ", false, false).getIntValue();
     EXPECT_NEAR (hz, 1000, 6);
     EXPECT_EQ (panel.labelLargestCoefficient.getText(),
-               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4) + " at "
-                   + juce::String (panel.filterSummary.peakMs, 2) + " ms");
+               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4));
+    EXPECT_EQ (panel.labelFilterNote.getText(), "Latency " + juce::String (panel.filterSummary.peakMs, 2) + " ms");
     EXPECT_GT (panel.filterSummary.maxAbsCoefficient, 1.0);
 
-    // Where the panel is too narrow for the latency, only the tooltip says it.
-    panel.setSize (320, 740);
-    EXPECT_EQ (panel.labelLargestCoefficient.getText(),
-               "Largest Coeff. " + juce::String (panel.filterSummary.maxAbsCoefficient, 4));
-    EXPECT_TRUE (panel.labelLargestCoefficient.getTooltip().startsWith ("Latency: ")) << panel.labelLargestCoefficient.getTooltip();
-    panel.setSize (480, 740);
+    // Every number is seen whole at the panel's narrowest.
+    for (auto* label : { &panel.labelPeakGain, &panel.labelPeakFrequency, &panel.labelLargestCoefficient, &panel.labelFilterNote })
+        EXPECT_LE (label->getFont().getStringWidthFloat (label->getText()),
+                   static_cast<float> (label->getWidth() - label->getBorderSize().getLeftAndRight()))
+            << label->getText();
 
     // A filter window of one sample gives no numbers.
     filter.windowType = 2;

@@ -70,7 +70,7 @@ TEST_F (PanelTimeSettings, IrLengthAndMinimumPhaseKeepTheFilterWhole)
             switchMinimumPhase (true);
             EXPECT_NEAR (panel.filterSummary.peakGainDb, peakDb, 2.0) << "minimum phase";
             EXPECT_LT (panel.filterSummary.windowLossDb, windowLossWarningDb) << "minimum phase";
-            EXPECT_EQ (panel.labelWindowLoss.getText(), "") << "minimum phase";
+            EXPECT_TRUE (panel.labelFilterNote.getText().startsWith ("Latency ")) << "minimum phase";
             EXPECT_EQ (panel.sliderWindowShiftFilter.getValue(), panel.design.filterResponse.windowShift);
 
             switchMinimumPhase (false);
@@ -113,25 +113,26 @@ TEST_F (PanelTimeSettings, TheWindowsFollowTheBufferAndUndoPutsThemBack)
 TEST_F (PanelTimeSettings, AWindowThatCutsIntoTheFilterIsNamedInTheWarningColour)
 {
     openExample (WindowType::hann);
-    EXPECT_EQ (panel.labelWindowLoss.getText(), "");
+    EXPECT_TRUE (panel.labelFilterNote.getText().startsWith ("Latency ")) << panel.labelFilterNote.getText();
 
     // A window that ends long before the filter's main peak at n/2.
     panel.sliderWindowLengthFilter.setValue (1000.0, juce::sendNotificationSync);
     panel.sliderWindowShiftFilter.setValue (0.0, juce::sendNotificationSync);
     const double loss = panel.filterSummary.windowLossDb;
     EXPECT_GT (loss, 20.0);
-    EXPECT_EQ (panel.labelWindowLoss.getText(), "Window removes " + juce::String (loss, 1) + " dB");
-    EXPECT_EQ (panel.labelWindowLoss.findColour (juce::Label::textColourId), juce::Colour (palette::warning));
+    EXPECT_EQ (panel.labelFilterNote.getText(), "Window removes " + juce::String (loss, 1) + " dB");
+    EXPECT_EQ (panel.labelFilterNote.findColour (juce::Label::textColourId), juce::Colour (palette::warning));
     // Whole, at the panel's smallest width.
     panel.setSize (DesignComponent::minimumWidth, panel.getHeight());
-    const auto border = panel.labelWindowLoss.getBorderSize().getLeftAndRight();
-    EXPECT_LE (panel.labelWindowLoss.getFont().getStringWidthFloat (panel.labelWindowLoss.getText()),
-               (float) (panel.labelWindowLoss.getWidth() - border));
+    const auto border = panel.labelFilterNote.getBorderSize().getLeftAndRight();
+    EXPECT_LE (panel.labelFilterNote.getFont().getStringWidthFloat (panel.labelFilterNote.getText()),
+               (float) (panel.labelFilterNote.getWidth() - border));
 
     // Put back over the peak: the warning goes.
     panel.sliderWindowShiftFilter.setValue (1500.0, juce::sendNotificationSync);
     EXPECT_LT (panel.filterSummary.windowLossDb, windowLossWarningDb);
-    EXPECT_EQ (panel.labelWindowLoss.getText(), "");
+    EXPECT_TRUE (panel.labelFilterNote.getText().startsWith ("Latency ")) << panel.labelFilterNote.getText();
+    EXPECT_NE (panel.labelFilterNote.findColour (juce::Label::textColourId), juce::Colour (palette::warning));
 }
 
 } // namespace
