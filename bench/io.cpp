@@ -169,4 +169,28 @@ void exportChannels65536 (benchmark::State& state)
 }
 BENCHMARK (exportChannels65536)->ArgName ("channels")->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond)->UseRealTime();
 
+// The text of a project of one or four channels, each with a 20000-point
+// measurement: what the program's undo history writes after every
+// recalculation (the whole project, to compare with the last step). Compare
+// with a slider step (sliderStepFourChannels).
+void projectText (benchmark::State& state)
+{
+    Scratch scratch;
+    const auto measurement = scratch.folder.getChildFile ("measurement.txt");
+    const auto text = measurementText (20000);
+    measurement.replaceWithData (text.data(), text.size());
+
+    kelvo::Project project;
+    project.channels.clear();
+    for (int i = 0; i < state.range (0); ++i)
+    {
+        auto design = designAt (65536);
+        kelvo::importMeasurementFile (design, measurement.getFullPathName(), kelvo::ImportSettings::forMeasurement());
+        project.channels.push_back ({ "channel" + std::to_string (i), std::move (design) });
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize (kelvo::ProjectFile::toText (project));
+}
+BENCHMARK (projectText)->ArgName ("channels")->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond);
+
 } // namespace
