@@ -80,6 +80,7 @@ void DesignComponent::newDesign()
     design.setDefaults();
     project = Project();
     selected = 0;
+    ++othersRevision;
     channelsChanged();
 
     textButtonDefineFilter.setEnabled (false);

@@ -2,6 +2,7 @@
 // and runs the recalculation after every change.
 #pragma once
 
+#include "app/ProjectSettings.h"
 #include "design/ChannelAlignment.h"
 #include "design/Channels.h"
 #include "design/DesignDocument.h"
@@ -67,6 +68,16 @@ public:
 
     // The project file's text of the whole project.
     juce::String projectText();
+
+    // The project's settings (app/ProjectSettings.h), each channel written
+    // anew, or with `previous` only the shown channel where the others
+    // cannot have changed since previous was taken (the same channel shown
+    // and channelsRevision).
+    ProjectSettings projectSettings (const ProjectSettings* previous = nullptr);
+
+    // Counts the changes of anything but the shown channel's design: the
+    // other channels, their names and order, the alignment, the selection.
+    std::uint64_t channelsRevision() const noexcept { return othersRevision; }
 
     // Replaces the project and shows its channel `index`, recalculating it.
     void setProject (Project replacement, std::size_t index);
@@ -226,6 +237,7 @@ private:
 
     Project project;
     std::size_t selected = 0;
+    std::uint64_t othersRevision = 0;
     void syncChannelGrids();
     void channelsChanged();
     void exportChannels (const juce::String& title, bool severalRates);

@@ -61,6 +61,7 @@ void DesignComponent::syncChannelGrids()
         carryTimeSettings (other, fromFs, fromNfft);
         other.rebuildGrid();
         fitToGrid (other);
+        ++othersRevision;
     }
 }
 
@@ -69,8 +70,30 @@ juce::String DesignComponent::projectText()
     return withProject ([] (const Project& p) { return ProjectFile::toText (p); });
 }
 
+ProjectSettings DesignComponent::projectSettings (const ProjectSettings* previous)
+{
+    syncChannelGrids();
+    const bool reuse = previous != nullptr && previous->revision == othersRevision && previous->shown == selected
+                       && previous->channels.size() == project.channels.size();
+
+    ProjectSettings settings;
+    settings.revision = othersRevision;
+    settings.shown = selected;
+    settings.alignChannels = project.alignChannels;
+    for (std::size_t i = 0; i < project.channels.size(); ++i)
+    {
+        settings.names.push_back (project.channels[i].name);
+        if (i == selected)
+            settings.channels.push_back (ProjectFile::toText (design));
+        else
+            settings.channels.push_back (reuse ? previous->channels[i] : ProjectFile::toText (project.channels[i].design));
+    }
+    return settings;
+}
+
 void DesignComponent::setProject (Project replacement, std::size_t index)
 {
+    ++othersRevision;
     project = std::move (replacement);
     selected = std::min (index, project.channels.size() - 1);
     const auto previousFs = design.fs;
@@ -88,6 +111,7 @@ void DesignComponent::selectChannel (std::size_t index)
 {
     if (index >= project.channels.size() || index == selected)
         return;
+    ++othersRevision;
     syncChannelGrids();
     // The project's file is the shown design's: the one Save As gave it.
     auto file = design.projectFile;
@@ -114,6 +138,7 @@ bool DesignComponent::addChannel (const juce::String& name)
     auto added = withProject ([] (const Project& p) { return settingsCopy (p.channels.front().design); });
     kelvo::resampleMeasurement (added);
     project.channels.push_back ({ name.toStdString(), std::move (added) });
+    ++othersRevision;
     selectChannel (project.channels.size() - 1);
     return true;
 }
@@ -128,6 +153,7 @@ bool DesignComponent::duplicateChannel (const juce::String& name)
     if (refusedName (project, name, project.channels.size()))
         return false;
     project.channels.push_back ({ name.toStdString(), design });
+    ++othersRevision;
     selectChannel (project.channels.size() - 1);
     return true;
 }
@@ -138,6 +164,7 @@ bool DesignComponent::renameChannel (const juce::String& name)
         return false;
     if (project.channels[selected].name == name.toStdString())
         return false;
+    ++othersRevision;
     project.channels[selected].name = name.toStdString();
     channelsChanged();
     recompute (true);
@@ -159,6 +186,7 @@ bool DesignComponent::removeChannel()
     std::swap (design, project.channels[next].design);
     design.projectFile = std::move (file);
     project.channels.erase (project.channels.begin() + static_cast<std::ptrdiff_t> (removed));
+    ++othersRevision;
     selected = next > removed ? next - 1 : next;
     updateControls();
     channelsChanged();
@@ -174,6 +202,7 @@ bool DesignComponent::copySettingsToAllChannels()
     for (std::size_t i = 0; i < project.channels.size(); ++i)
         if (i != selected)
             project.channels[i].design = withSettingsOf (design, std::move (project.channels[i].design));
+    ++othersRevision;
     recompute (true);
     return true;
 }
@@ -182,6 +211,7 @@ bool DesignComponent::setAlignChannels (bool align)
 {
     if (project.alignChannels == align)
         return false;
+    ++othersRevision;
     project.alignChannels = align;
     recompute (true);
     return true;

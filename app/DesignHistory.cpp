@@ -31,7 +31,7 @@ public:
 
     int getSizeInUnits() override
     {
-        return 1 + (before.settings.length() + after.settings.length()) / 1024;
+        return 1 + static_cast<int> ((before.settings.characters() + after.settings.characters()) / 1024);
     }
 
     // Steps of one gesture become one: from the first one's start to the
@@ -105,7 +105,7 @@ bool DesignHistory::redo()
 void DesignHistory::markSaved()
 {
     lastStepSlider = nullptr;
-    const auto now = DesignSnapshot::of (panel);
+    const auto now = DesignSnapshot::of (panel, &current);
     if (! now.sameSettings (current))
         record ({ now.settings, current.projectFile, now.channel }, false);
 
@@ -127,7 +127,7 @@ void DesignHistory::designRecalculated()
     if (restoring)
         return;
 
-    auto now = DesignSnapshot::of (panel);
+    auto now = DesignSnapshot::of (panel, &current);
     if (now == current)
     {
         // Showing another channel changes nothing to undo; an undo puts back
@@ -156,7 +156,13 @@ void DesignHistory::apply (const DesignSnapshot& snapshot, bool withProjectFile)
 {
     const juce::ScopedValueSetter<bool> guard (restoring, true);
     if (restore (panel, snapshot, withProjectFile))
+    {
+        // The panel holds what the snapshot says; it is where the next
+        // snapshot takes the channels not shown from.
         current = DesignSnapshot { snapshot.settings, panel.design.projectFile, panel.selectedChannel() };
+        current.settings.revision = panel.channelsRevision();
+        current.settings.shown = panel.selectedChannel();
+    }
 }
 
 void DesignHistory::changed()

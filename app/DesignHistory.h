@@ -69,7 +69,7 @@ private:
     DesignSnapshot current;
     // The settings of each project file as last saved or opened; "" is the
     // design without a file, as it was last made new.
-    std::map<std::string, juce::String> savedSettings;
+    std::map<std::string, ProjectSettings> savedSettings;
     bool restoring = false;
 
     // The slider gesture under way, and the slider whose gesture made the

@@ -1,19 +1,19 @@
 #include "app/DesignSnapshot.h"
 
 #include "app/DesignComponent.h"
-#include "io/ProjectFile.h"
 
 namespace kelvo
 {
 
 DesignSnapshot DesignSnapshot::of (const DesignDocument& design)
 {
-    return { ProjectFile::toText (design), design.projectFile, 0 };
+    return { ProjectSettings::of (design), design.projectFile, 0 };
 }
 
-DesignSnapshot DesignSnapshot::of (DesignComponent& panel)
+DesignSnapshot DesignSnapshot::of (DesignComponent& panel, const DesignSnapshot* previous)
 {
-    return { panel.projectText(), panel.design.projectFile, panel.selectedChannel() };
+    auto settings = panel.projectSettings (previous != nullptr ? &previous->settings : nullptr);
+    return { std::move (settings), panel.design.projectFile, panel.selectedChannel() };
 }
 
 bool restore (DesignComponent& panel, const DesignSnapshot& snapshot, bool withProjectFile)
@@ -23,7 +23,7 @@ bool restore (DesignComponent& panel, const DesignSnapshot& snapshot, bool withP
     // The project reader rebuilds the grid and resamples the measurements,
     // as after opening a file; it does not recalculate.
     Project restored;
-    if (auto failure = ProjectFile::read (restored, snapshot.settings, juce::String (projectFile)))
+    if (auto failure = snapshot.settings.read (restored, juce::String (projectFile)))
     {
         jassertfalse;   // every snapshot was written from a project that could be computed
         return false;

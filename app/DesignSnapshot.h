@@ -4,6 +4,7 @@
 // of it, they follow from the settings.
 #pragma once
 
+#include "app/ProjectSettings.h"
 #include "design/DesignDocument.h"
 
 #include <juce_core/juce_core.h>
@@ -18,14 +19,16 @@ class DesignComponent;
 
 struct DesignSnapshot
 {
-    juce::String settings;     // the project file's text
+    ProjectSettings settings;
     std::string projectFile;
     std::size_t channel = 0;   // the channel shown; no change of the project
 
     // The snapshot of a design alone (a project of its one channel).
     static DesignSnapshot of (const DesignDocument& design);
-    // The snapshot of the panel's whole project.
-    static DesignSnapshot of (DesignComponent& panel);
+    // The snapshot of the panel's whole project. With `previous` (the last
+    // snapshot), only the shown channel is written anew where nothing else
+    // can have changed since (DesignComponent::projectSettings).
+    static DesignSnapshot of (DesignComponent& panel, const DesignSnapshot* previous = nullptr);
 
     bool sameSettings (const DesignSnapshot& other) const { return settings == other.settings; }
     bool operator== (const DesignSnapshot& other) const { return sameSettings (other) && projectFile == other.projectFile; }

@@ -446,3 +446,49 @@ TEST_F (ChannelBarTest, ExportWritesTheChannelsTogetherAsTheStepChose)
 }
 
 } // namespace kelvo::test
+
+namespace kelvo::test
+{
+
+// The undo history writes only the shown channel anew after a change; what
+// it takes over from its last snapshot must be what a whole writing gives,
+// after every kind of change a user makes.
+TEST_F (ChannelBarTest, TheHistoryRewritesOnlyTheShownChannelYetMissesNoChangeOfTheOthers)
+{
+    openThreeChannels();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        { "edit the shown channel", [&] { panel().comboBoxWindowFilter.setSelectedId (WindowType::none, juce::sendNotificationSync); } },
+        { "show another channel", [&] { bar().getTabs().setCurrentTabIndex (2); } },
+        { "change the IR length", [&] { panel().comboBoxNfft.setSelectedItemIndex (panel().comboBoxNfft.getSelectedItemIndex() + 1, juce::sendNotificationSync); } },
+        { "copy settings", [&] { bar().copySettingsToAllChannels(); } },
+        { "rename", [&] { answerName ("Centre"); bar().renameChannel(); } },
+        { "add", [&] { answerName ("Sub 2"); bar().addChannel(); } },
+        { "duplicate", [&] { answerName ("Sub 3"); bar().duplicateChannel(); } },
+        { "remove", [&] { bar().removeChannel(); } },
+        { "align", [&] { bar().toggleAlignChannels(); } },
+        { "undo", [&] { perform (editUndo); } },
+        { "undo again", [&] { perform (editUndo); } },
+        { "redo", [&] { perform (editRedo); } },
+    };
+    for (const auto& [what, change] : changes)
+    {
+        const auto before = panel().projectSettings();
+        change();
+        EXPECT_EQ (panel().projectSettings (&before), panel().projectSettings()) << what;
+    }
+    EXPECT_TRUE (scripted.messages.empty());
+
+    // Undo puts back every channel as it was, step by step.
+    const auto original = panel().projectText();
+    panel().sliderWindowShiftFilter.setValue (panel().sliderWindowShiftFilter.getValue() + 10.0, juce::sendNotificationSync);
+    const auto edited = panel().projectText();
+    bar().copySettingsToAllChannels();
+    panel().sliderWindowShiftFilter.setValue (panel().sliderWindowShiftFilter.getValue() + 10.0, juce::sendNotificationSync);
+    perform (editUndo);
+    perform (editUndo);
+    EXPECT_EQ (panel().projectText(), edited);
+    perform (editUndo);
+    EXPECT_EQ (panel().projectText(), original);
+}
+
+} // namespace kelvo::test

@@ -94,7 +94,7 @@ protected:
 
     static void press (DesignComponent& p, juce::Button& button) { p.buttonClicked (&button); }
 
-    std::string settings() const { return DesignSnapshot::of (panel.design).settings.toStdString(); }
+    std::string settings() const { return DesignSnapshot::of (panel.design).settings.channels.front().toStdString(); }
 
     test::ScriptedModal modal;
     test::ScratchFolder scratch;
