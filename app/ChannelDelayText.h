@@ -1,6 +1,6 @@
-// The channels' alignment delays as the program shows them: on the channel
-// bar (the shown channel's, and each channel's in its tab's tooltip) and in
-// the export step of a project of several channels.
+// The channels' alignment delays as the program shows them: in the Channels
+// menu, in each channel tab's tooltip and in the export step of a project of
+// several channels.
 #pragma once
 
 #include "design/ChannelAlignment.h"
@@ -17,7 +17,7 @@ namespace kelvo
 juce::String delayText (const ChannelDelay& delay, double fs);
 
 // What the export step says of the channels' alignment: each channel's
-// delay ("Alignment delays: Left 0 samples, Right 88 samples (1.83 ms)"), or
+// delay ("Alignment delays: Left 0 samples; Right 88 samples (1.83 ms)."), or
 // that the project does not align its channels.
 juce::String alignmentText (const Project& project, const std::vector<ChannelDelay>& delays);
 

@@ -240,6 +240,7 @@ private:
     std::uint64_t othersRevision = 0;
     void syncChannelGrids();
     void channelsChanged();
+    void showAddedChannel (ProjectChannel channel);
     void exportChannels (const juce::String& title, bool severalRates);
 
     // Construction (DesignComponentControls.cpp).

@@ -23,6 +23,18 @@ bool refusedName (const Project& project, const juce::String& name, std::size_t 
     return true;
 }
 
+// Why no channel named so can be added, shown through the modal seam: the
+// project is full, or the name is refused.
+bool refusedNewChannel (const Project& project, const juce::String& name)
+{
+    if (project.channels.size() >= Project::maximumChannels)
+    {
+        modal().showMessage ("Channels", "A project holds at most " + juce::String (Project::maximumChannels) + " channels.");
+        return true;
+    }
+    return refusedName (project, name, project.channels.size());
+}
+
 // The settings of `from` that every channel of a system shares: the target,
 // the windows and the filter. The measurements (with their level, import
 // options and arrival shift) stay the channel's own.
@@ -128,34 +140,27 @@ void DesignComponent::selectChannel (std::size_t index)
 
 bool DesignComponent::addChannel (const juce::String& name)
 {
-    if (project.channels.size() >= Project::maximumChannels)
-    {
-        modal().showMessage ("Channels", "A project holds at most " + juce::String (Project::maximumChannels) + " channels.");
-        return false;
-    }
-    if (refusedName (project, name, project.channels.size()))
+    if (refusedNewChannel (project, name))
         return false;
     auto added = withProject ([] (const Project& p) { return settingsCopy (p.channels.front().design); });
     kelvo::resampleMeasurement (added);
-    project.channels.push_back ({ name.toStdString(), std::move (added) });
-    ++othersRevision;
-    selectChannel (project.channels.size() - 1);
+    showAddedChannel ({ name.toStdString(), std::move (added) });
     return true;
 }
 
 bool DesignComponent::duplicateChannel (const juce::String& name)
 {
-    if (project.channels.size() >= Project::maximumChannels)
-    {
-        modal().showMessage ("Channels", "A project holds at most " + juce::String (Project::maximumChannels) + " channels.");
+    if (refusedNewChannel (project, name))
         return false;
-    }
-    if (refusedName (project, name, project.channels.size()))
-        return false;
-    project.channels.push_back ({ name.toStdString(), design });
+    showAddedChannel ({ name.toStdString(), design });
+    return true;
+}
+
+void DesignComponent::showAddedChannel (ProjectChannel channel)
+{
+    project.channels.push_back (std::move (channel));
     ++othersRevision;
     selectChannel (project.channels.size() - 1);
-    return true;
 }
 
 bool DesignComponent::renameChannel (const juce::String& name)

@@ -56,6 +56,32 @@ kelvo::DesignDocument designAt (std::uint64_t nfft)
     return design;
 }
 
+// A project of `count` channels at 65536, each with its own level of the
+// 20000-line measurement, a flat target, minimum phase and a filter window.
+kelvo::Project channelsMeasured (const Scratch& scratch, std::int64_t count)
+{
+    const auto measurement = scratch.folder.getChildFile ("measurement.txt");
+    const auto text = measurementText (20000);
+    measurement.replaceWithData (text.data(), text.size());
+
+    kelvo::Project project;
+    project.channels.clear();
+    for (std::int64_t i = 0; i < count; ++i)
+    {
+        auto design = designAt (65536);
+        auto settings = kelvo::ImportSettings::forMeasurement();
+        settings.targetLevel = 80.0 + static_cast<double> (i);
+        kelvo::importMeasurementFile (design, measurement.getFullPathName(), settings);
+        design.targetResponse.targetMagnitude = kelvo::TargetMagnitude::flat;
+        design.targetResponse.targetPhase = kelvo::TargetPhase::minimum;
+        design.filterResponse.windowType = kelvo::WindowType::hann;
+        design.filterResponse.windowLength = 32768;
+        design.filterResponse.windowShift = 16384;
+        project.channels.push_back ({ "channel" + std::to_string (i), std::move (design) });
+    }
+    return project;
+}
+
 void BM_ImportMeasurement20000LinesAt65536 (benchmark::State& state)
 {
     Scratch scratch;
@@ -138,33 +164,17 @@ BENCHMARK (BM_ExportCoefficientsAt65536)->Unit (benchmark::kMillisecond);
 void exportChannels65536 (benchmark::State& state)
 {
     Scratch scratch;
-    const auto measurement = scratch.folder.getChildFile ("measurement.txt");
-    const auto text = measurementText (20000);
-    measurement.replaceWithData (text.data(), text.size());
-
-    kelvo::Project project;
-    project.channels.clear();
-    for (int i = 0; i < state.range (0); ++i)
-    {
-        auto design = designAt (65536);
-        auto settings = kelvo::ImportSettings::forMeasurement();
-        settings.targetLevel = 80.0 + i;
-        kelvo::importMeasurementFile (design, measurement.getFullPathName(), settings);
-        design.targetResponse.targetMagnitude = kelvo::TargetMagnitude::flat;
-        design.targetResponse.targetPhase = kelvo::TargetPhase::minimum;
-        design.filterResponse.windowType = kelvo::WindowType::hann;
-        design.filterResponse.windowLength = 32768;
-        design.filterResponse.windowShift = 16384;
-        project.channels.push_back ({ "channel" + std::to_string (i), std::move (design) });
-    }
+    const auto project = channelsMeasured (scratch, state.range (0));
     const auto projectText = kelvo::ProjectFile::toText (project);
     const auto file = scratch.folder.getChildFile ("filter.wav");
+    kelvo::ChannelExportRequest request;
+    request.options.format = kelvo::CoefficientFormat::wavFloat32;
 
     for (auto _ : state)
     {
         kelvo::Project loaded;
         kelvo::ProjectFile::read (loaded, projectText, "/bench.firProj");
-        benchmark::DoNotOptimize (kelvo::exportChannels (loaded, { { kelvo::CoefficientFormat::wavFloat32, false } }, file));
+        benchmark::DoNotOptimize (kelvo::exportChannels (loaded, request, file));
     }
 }
 BENCHMARK (exportChannels65536)->ArgName ("channels")->Arg (1)->Arg (4)->Unit (benchmark::kMillisecond)->UseRealTime();
@@ -176,18 +186,7 @@ BENCHMARK (exportChannels65536)->ArgName ("channels")->Arg (1)->Arg (4)->Unit (b
 void projectText (benchmark::State& state)
 {
     Scratch scratch;
-    const auto measurement = scratch.folder.getChildFile ("measurement.txt");
-    const auto text = measurementText (20000);
-    measurement.replaceWithData (text.data(), text.size());
-
-    kelvo::Project project;
-    project.channels.clear();
-    for (int i = 0; i < state.range (0); ++i)
-    {
-        auto design = designAt (65536);
-        kelvo::importMeasurementFile (design, measurement.getFullPathName(), kelvo::ImportSettings::forMeasurement());
-        project.channels.push_back ({ "channel" + std::to_string (i), std::move (design) });
-    }
+    const auto project = channelsMeasured (scratch, state.range (0));
     for (auto _ : state)
         benchmark::DoNotOptimize (kelvo::ProjectFile::toText (project));
 }
