@@ -15,9 +15,11 @@ app=${KELVO_APP:-}
 if [ -z "$app" ]; then
     bash scripts/deps.sh
     cmake --preset release > /dev/null
-    cmake --build --preset release --target Kelvo -j "$(nproc)"
+    cmake --build --preset release --target Kelvo kelvo-cli -j "$(nproc)"
     app="$root/build/release/app/Kelvo"
 fi
+# The command-line tool of the same build makes the project of two channels.
+cli=${KELVO_CLI:-$(dirname "$app")/../cli/kelvo-cli}
 
 work=$(mktemp -d)
 # Settings of this run only: the pictures show the program as it first starts.
@@ -140,13 +142,18 @@ input_data_group=344x232+674+30
 # In the Measurements dialog.
 measurements_add=(62 234)
 measurements_ok=(378 300)
+# The second channel's tab, the View menu and Export.
+right_tab=(746 12)
+view_menu=(130 12)
+export_button=(765 651)
 
 # With KELVO_SCREENSHOT_CHECKS=<folder>, the whole window with the room
 # settings in both schemes goes there too, to be looked at.
 checks=${KELVO_SCREENSHOT_CHECKS:-}
 
-(cd "$root" && "$app" > /dev/null 2>&1) &
-pids+=($!)
+(cd "$root" && exec "$app" > /dev/null 2>&1) &
+app_pid=$!
+pids+=($app_pid)
 # The program replaces its first window while it starts: take the one that
 # has the main window's size.
 for _ in $(seq 100); do
@@ -254,4 +261,39 @@ if [ -n "$checks" ]; then
 fi
 
 xdotool windowactivate --sync "$main"
-xdotool key alt+F4
+# The program asks whether to save the changed design: it is not kept.
+kill -KILL "$app_pid" 2> /dev/null || true
+gone "$main"
+
+# A project of two channels: the example as "Left", and as "Right" the same
+# measurement 2 dB louder, opened in a program of its own with "Right" shown;
+# then its export step.
+pair="$work/pair.firProj"
+"$cli" import "$pair" --project "$root/examples/two_way_flat.firProj" --rename-channel Main Left > /dev/null
+"$cli" import "$root/examples/two_way_measurement.txt" "$pair" --project "$pair" --channel Right --level 82 > /dev/null
+(cd "$root" && "$app" "$pair" > /dev/null 2>&1) &
+pids+=($!)
+for _ in $(seq 100); do
+    main=$(window "pair - Kelvo")
+    geometry "$main"
+    [ "$WIDTH" = 1024 ] && break
+    sleep 0.2
+done
+xdotool windowactivate --sync "$main"
+sleep 1
+click "$main" "${right_tab[@]}"
+# View > Overlay Channels: the fourth item of the View menu.
+click "$main" "${view_menu[@]}"
+sleep 0.5
+for _ in 1 2 3 4; do
+    xdotool key Down
+    sleep 0.2
+done
+xdotool key Return
+shoot "$main" channel-bar.png
+click "$main" "${export_button[@]}"
+answer_chooser "Export to file..." "$work/pair.wav"
+dialog=$(window "Export Options")
+shoot "$dialog" export-channels.png
+xdotool key Escape
+gone "$dialog"
