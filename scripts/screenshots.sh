@@ -266,8 +266,8 @@ kill -KILL "$app_pid" 2> /dev/null || true
 gone "$main"
 
 # A project of two channels: the example as "Left", and as "Right" the same
-# measurement 2 dB louder, opened in a program of its own with "Right" shown;
-# then its export step.
+# measurement imported at a level of 82 dB, opened in a program of its own
+# with "Right" shown and the channels overlaid; then its export step.
 pair="$work/pair.firProj"
 "$cli" import "$pair" --project "$root/examples/two_way_flat.firProj" --rename-channel Main Left > /dev/null
 "$cli" import "$root/examples/two_way_measurement.txt" "$pair" --project "$pair" --channel Right --level 82 > /dev/null
