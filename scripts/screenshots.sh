@@ -88,6 +88,19 @@ gone() {
     exit 1
 }
 
+# The program's main window titled $1: the program replaces its first window
+# while it starts, so the one that has the main window's size.
+main_window() {
+    local id=""
+    for _ in $(seq 100); do
+        id=$(window "$1")
+        geometry "$id"
+        [ "$WIDTH" = 1024 ] && break
+        sleep 0.2
+    done
+    echo "$id"
+}
+
 # Clicks at a position inside a window's client area.
 click() {
     geometry "$1"
@@ -154,14 +167,7 @@ checks=${KELVO_SCREENSHOT_CHECKS:-}
 (cd "$root" && exec "$app" > /dev/null 2>&1) &
 app_pid=$!
 pids+=($app_pid)
-# The program replaces its first window while it starts: take the one that
-# has the main window's size.
-for _ in $(seq 100); do
-    main=$(window "Untitled - Kelvo")
-    geometry "$main"
-    [ "$WIDTH" = 1024 ] && break
-    sleep 0.2
-done
+main=$(main_window "Untitled - Kelvo")
 xdotool windowactivate --sync "$main"
 sleep 1
 
@@ -273,12 +279,7 @@ pair="$work/pair.firProj"
 "$cli" import "$root/examples/two_way_measurement.txt" "$pair" --project "$pair" --channel Right --level 82 > /dev/null
 (cd "$root" && "$app" "$pair" > /dev/null 2>&1) &
 pids+=($!)
-for _ in $(seq 100); do
-    main=$(window "pair - Kelvo")
-    geometry "$main"
-    [ "$WIDTH" = 1024 ] && break
-    sleep 0.2
-done
+main=$(main_window "pair - Kelvo")
 xdotool windowactivate --sync "$main"
 sleep 1
 click "$main" "${right_tab[@]}"
