@@ -206,6 +206,16 @@ void sliderStepRoomCorrectionFilterWindow (benchmark::State& state)
 }
 BENCHMARK (sliderStepRoomCorrectionFilterWindow)->Arg (65536)->Unit (benchmark::kMillisecond);
 
+// A project of four channels, each the recalculated design at nfft.
+Project fourChannels (std::uint64_t nfft)
+{
+    Project project;
+    project.channels.clear();
+    for (const char* name : { "Left", "Right", "Sub", "Centre" })
+        project.channels.push_back ({ name, designAt (nfft) });
+    return project;
+}
+
 // A whole slider step (the filter window) on the second channel of a project
 // of four channels, each a design of its own: only that channel recalculates
 // and fills the plots, as the design panel does with the channel it shows;
@@ -214,10 +224,7 @@ BENCHMARK (sliderStepRoomCorrectionFilterWindow)->Arg (65536)->Unit (benchmark::
 // channel.
 void sliderStepFourChannels (benchmark::State& state)
 {
-    Project project;
-    project.channels.clear();
-    for (const char* name : { "Left", "Right", "Sub", "Centre" })
-        project.channels.push_back ({ name, designAt (static_cast<std::uint64_t> (state.range (0))) });
+    auto project = fourChannels (static_cast<std::uint64_t> (state.range (0)));
     auto& design = project.channels[1].design;
     Panel panel;
     bool forth = true;
@@ -238,10 +245,7 @@ BENCHMARK (sliderStepFourChannels)->Arg (65536)->Unit (benchmark::kMillisecond);
 // after a step would add.
 void alignFourChannels (benchmark::State& state)
 {
-    Project project;
-    project.channels.clear();
-    for (const char* name : { "Left", "Right", "Sub", "Centre" })
-        project.channels.push_back ({ name, designAt (static_cast<std::uint64_t> (state.range (0))) });
+    auto project = fourChannels (static_cast<std::uint64_t> (state.range (0)));
 
     for (auto _ : state)
         benchmark::DoNotOptimize (alignChannels (project).data());

@@ -21,11 +21,6 @@ juce::String inQuotes (const std::string& name)
     return "\"" + juce::String::fromUTF8 (name.c_str()) + "\"";
 }
 
-Failure atRate (double rate, Failure failure)
-{
-    failure.text = "At " + juce::String (static_cast<juce::int64> (rate)) + " Hz: " + failure.text;
-    return failure;
-}
 
 // The files of one rate's filters (already aligned) as the request asks;
 // with a rate of --rates, each name carries it.
@@ -163,7 +158,7 @@ Result<std::vector<EncodedFile>> encodeChannels (const Project& project, const C
     {
         auto designed = request.rates.empty() ? project : projectForRate (project, rate);
         const auto aligned = alignedFilters (designed);
-        const auto refused = [&] (const Failure& failure) { return request.rates.empty() ? failure : atRate (rate, failure); };
+        const auto refused = [&] (const Failure& failure) { return request.rates.empty() ? failure : failureAtRate (rate, failure); };
 
         for (std::size_t i = 0; i < designed.channels.size(); ++i)
             if ((! only || *only == i) && ! aligned.delays[i].fits)

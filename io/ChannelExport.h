@@ -22,9 +22,9 @@ namespace kelvo
 struct ChannelExportRequest
 {
     ExportOptions options;
-    bool split = false;                  // one file per channel (fileForChannel)
-    std::optional<std::string> channel;  // only the channel of this name, to the file itself
-    std::vector<double> rates;           // one file per rate (fileForRate); empty: the project's rate
+    bool split = false;                     // one file per channel (fileForChannel)
+    std::optional<std::string> channel {};  // only the channel of this name, to the file itself
+    std::vector<double> rates {};           // one file per rate (fileForRate); empty: the project's rate
 };
 
 // The filters as exported at the project's rate: each channel's design

@@ -24,8 +24,8 @@ struct ExportOptions
 {
     CoefficientFormat format = CoefficientFormat::text;
     bool normalise = false;   // scale the file's filter to 0 dB peak gain
-    std::optional<Convolver> configuration;   // a configuration written beside a WAV file (ConvolverExport.h)
-    bool stereo = false;                      // the configuration plays the filter on Left and Right
+    std::optional<Convolver> configuration {};   // a configuration written beside a WAV file (ConvolverExport.h)
+    bool stereo = false;                         // the configuration plays the filter on Left and Right
 };
 
 // The format a file's extension asks for: ".wav" a 32-bit float WAV file,

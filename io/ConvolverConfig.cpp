@@ -2,6 +2,8 @@
 
 #include "io/SampleRateVariants.h"
 
+#include <algorithm>
+
 namespace kelvo
 {
 
@@ -171,6 +173,23 @@ juce::String pathFor (const ConvolverSetup& setup, const juce::File& target, con
     if (juce::File::getSeparatorChar() == '\\')
         path = path.replaceCharacter ('\\', '/');
     return path;
+}
+
+ConvolverSetup atRate (const ConvolverSetup& setup, std::size_t rateIndex)
+{
+    ConvolverSetup one = setup;
+    one.rates = { setup.rates[rateIndex] };
+    for (std::size_t i = 0; i < one.channels.size(); ++i)
+        one.channels[i].files = { setup.channels[i].files[rateIndex] };
+    return one;
+}
+
+std::size_t longestFilter (const ConvolverSetup& setup, std::size_t atLeast)
+{
+    std::size_t longest = atLeast;
+    for (const auto& channel : setup.channels)
+        longest = std::max (longest, channel.files.front().taps);
+    return longest;
 }
 
 juce::String rateText (double rate)

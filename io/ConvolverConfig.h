@@ -113,6 +113,13 @@ juce::String pathFor (const ConvolverSetup& setup, const juce::File& target, con
 juce::String header (const juce::String& prefix, const juce::String& convolverTitle, const ConvolverSetup& setup,
                      const juce::StringArray& howToLoad);
 
+// The setup of one of its rates: that rate alone, each channel with its
+// file at that rate.
+ConvolverSetup atRate (const ConvolverSetup& setup, std::size_t rateIndex);
+
+// The most taps of any channel's first file (at least `atLeast`).
+std::size_t longestFilter (const ConvolverSetup& setup, std::size_t atLeast = 0);
+
 juce::String rateText (double rate);   // "48000"
 juce::String msText (std::size_t samples, double rate);   // "12.345 ms"
 } // namespace convolverconfig

@@ -4,8 +4,6 @@
 // between them.
 #include "io/ConvolverConfig.h"
 
-#include <algorithm>
-
 namespace kelvo
 {
 
@@ -22,19 +20,13 @@ juce::String jconvolverConfiguration (const ConvolverSetup& setup, std::size_t r
 {
     using namespace convolverconfig;
 
-    ConvolverSetup atRate = setup;
-    atRate.rates = { setup.rates[rateIndex] };
-    for (std::size_t i = 0; i < atRate.channels.size(); ++i)
-        atRate.channels[i].files = { setup.channels[i].files[rateIndex] };
+    const auto oneRate = atRate (setup, rateIndex);
+    const auto channels = static_cast<int> (oneRate.channels.size());
+    const auto longest = longestFilter (oneRate);
 
-    const auto channels = static_cast<int> (atRate.channels.size());
-    std::size_t longest = 0;
-    for (const auto& channel : atRate.channels)
-        longest = std::max (longest, channel.files.front().taps);
-
-    auto text = header ("# ", "jconvolver", atRate,
+    auto text = header ("# ", "jconvolver", oneRate,
                         { "Run it with 'jconvolver " + file.getFileName() + "' while JACK runs at "
-                              + rateText (atRate.rates.front()) + " Hz,",
+                              + rateText (oneRate.rates.front()) + " Hz,",
                           "then connect the ports (qjackctl, or jack_connect). To filter a file instead:",
                           "'fconvolver " + file.getFileName() + " input.wav output.wav' (one channel per input)." });
 
@@ -43,7 +35,7 @@ juce::String jconvolverConfiguration (const ConvolverSetup& setup, std::size_t r
          << "  " << juce::String (1.0 / channels, 3) << "\n\n";
     for (int i = 0; i < channels; ++i)
     {
-        const auto& name = portWord (atRate.channels[(std::size_t) i].name);
+        const auto& name = portWord (oneRate.channels[(std::size_t) i].name);
         text << "/input/name   " << (i + 1) << "  in_" << name << "\n"
              << "/output/name  " << (i + 1) << "  out_" << name << "\n";
     }
@@ -51,9 +43,9 @@ juce::String jconvolverConfiguration (const ConvolverSetup& setup, std::size_t r
     // input output gain delay offset length channel file
     for (int i = 0; i < channels; ++i)
     {
-        const auto& channel = atRate.channels[(std::size_t) i];
+        const auto& channel = oneRate.channels[(std::size_t) i];
         text << "/impulse/read  " << (i + 1) << " " << (i + 1) << "  1  0  0  0  " << (channel.fileChannel + 1)
-             << "  " << pathFor (atRate, channel.files.front().wav, file) << "\n";
+             << "  " << pathFor (oneRate, channel.files.front().wav, file) << "\n";
     }
     return text;
 }

@@ -43,10 +43,31 @@ MaybeFailure writeWithConfiguration (std::vector<PendingFile> pending, const Con
     return std::nullopt;
 }
 
-Failure atRate (double rate, Failure failure)
+const juce::String configurationTitle ("Writing Configuration");
+
+// What every configuration needs of the export of `channels` channels: a WAV
+// file to read, stereo only for one channel, a device name it can write.
+MaybeFailure checkConfigurable (const ExportOptions& options, const ConvolverExportRequest& request, std::size_t channels)
 {
-    failure.text = "At " + juce::String (static_cast<juce::int64> (rate)) + " Hz: " + failure.text;
-    return failure;
+    if (! isWav (options.format))
+        return Failure { configurationTitle, "A convolver's configuration reads the filter from a WAV file: "
+                                             "export to a .wav file." };
+    if (request.stereo && channels > 1)
+        return Failure { configurationTitle, "Stereo puts the filter of a one-channel project on Left and Right; this project has "
+                                                 + juce::String (channels) + " channels of its own." };
+    return checkDeviceName (request.device);
+}
+
+// The setup the request asks for at these rates, its channels still to add.
+ConvolverSetup setupFor (const ConvolverExportRequest& request, std::vector<double> rates)
+{
+    ConvolverSetup setup;
+    setup.projectName = request.projectName;
+    setup.date = request.date.isEmpty() ? configurationDate() : request.date;
+    setup.device = request.device;
+    setup.relativePaths = request.relativePaths;
+    setup.rates = std::move (rates);
+    return setup;
 }
 } // namespace
 
@@ -69,18 +90,10 @@ MaybeFailure exportWithConfiguration (const DesignDocument& design, const std::v
                                       const ExportOptions& options, const juce::File& file,
                                       const ConvolverExportRequest& request)
 {
-    if (! isWav (options.format))
-        return Failure { "Writing Configuration", "A convolver's configuration reads the filter from a WAV file: "
-                                                  "export to a .wav file." };
-    if (auto failure = checkDeviceName (request.device))
+    if (auto failure = checkConfigurable (options, request, 1))
         return failure;
 
-    ConvolverSetup setup;
-    setup.projectName = request.projectName;
-    setup.date = request.date.isEmpty() ? configurationDate() : request.date;
-    setup.device = request.device;
-    setup.relativePaths = request.relativePaths;
-    setup.rates = rates.empty() ? std::vector<double> { design.fs } : rates;
+    auto setup = setupFor (request, rates.empty() ? std::vector<double> { design.fs } : rates);
 
     ConvolverChannel channel;
     channel.name = "Main";
@@ -102,13 +115,13 @@ MaybeFailure exportWithConfiguration (const DesignDocument& design, const std::v
 
         auto wav = encodeFilter (coefficients, used.fs, options);
         if (! wav)
-            return rates.empty() ? wav.failure() : atRate (rate, wav.failure());
+            return rates.empty() ? wav.failure() : failureAtRate (rate, wav.failure());
         pending.push_back ({ f.wav, std::move (wav.value()) });
         if (raw)
         {
             auto floats = encodeFilter (coefficients, used.fs, { CoefficientFormat::rawFloat32, options.normalise });
             if (! floats)
-                return rates.empty() ? floats.failure() : atRate (rate, floats.failure());
+                return rates.empty() ? floats.failure() : failureAtRate (rate, floats.failure());
             pending.push_back ({ f.raw, std::move (floats.value()) });
         }
         channel.files.push_back (f);
@@ -140,25 +153,14 @@ MaybeFailure exportWithConfiguration (const Project& project, const ChannelExpor
         return exportWithConfiguration (design, channels.rates, channels.options, file, request);
     }
 
-    const juce::String title ("Writing Configuration");
-    if (! isWav (channels.options.format))
-        return Failure { title, "A convolver's configuration reads the filter from a WAV file: export to a .wav file." };
-    if (request.stereo && project.isMultiChannel())
-        return Failure { title, "Stereo puts the filter of a one-channel project on Left and Right; this project has "
-                                    + juce::String (project.channels.size()) + " channels of its own." };
-    if (auto failure = checkDeviceName (request.device))
+    if (auto failure = checkConfigurable (channels.options, request, project.channels.size()))
         return failure;
 
     auto encoded = encodeChannels (project, channels, file);
     if (! encoded)
         return encoded.failure();
 
-    ConvolverSetup setup;
-    setup.projectName = request.projectName;
-    setup.date = request.date.isEmpty() ? configurationDate() : request.date;
-    setup.device = request.device;
-    setup.relativePaths = request.relativePaths;
-    setup.rates = channels.rates.empty() ? std::vector<double> { project.fs() } : channels.rates;
+    auto setup = setupFor (request, channels.rates.empty() ? std::vector<double> { project.fs() } : channels.rates);
 
     std::vector<PendingFile> pending;
     for (auto& f : encoded.value())

@@ -76,18 +76,18 @@ std::optional<std::vector<double>> parseRates (const juce::String& text)
     return rates;
 }
 
+Failure failureAtRate (double rate, Failure failure)
+{
+    failure.text = "At " + juce::String (static_cast<juce::int64> (rate)) + " Hz: " + failure.text;
+    return failure;
+}
+
 MaybeFailure exportForRates (const DesignDocument& design, const std::vector<double>& rates,
                              const ExportOptions& options, const juce::File& file)
 {
-    const auto atRate = [] (double rate, Failure failure)
-    {
-        failure.text = "At " + juce::String (static_cast<juce::int64> (rate)) + " Hz: " + failure.text;
-        return failure;
-    };
-
     for (const double rate : rates)
         if (auto failure = checkWritable (fileForRate (file, rate), "Exporting File"))
-            return atRate (rate, *failure);
+            return failureAtRate (rate, *failure);
 
     std::vector<juce::MemoryBlock> encoded;
 
@@ -96,7 +96,7 @@ MaybeFailure exportForRates (const DesignDocument& design, const std::vector<dou
         const auto redesigned = designForRate (design, rate);
         auto bytes = encodeFilter (redesigned.filterResponse.coefficients, redesigned.fs, options);
         if (! bytes)
-            return atRate (rate, bytes.failure());
+            return failureAtRate (rate, bytes.failure());
         encoded.push_back (std::move (bytes.value()));
     }
 

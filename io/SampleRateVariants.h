@@ -33,6 +33,9 @@ DesignDocument designForRate (const DesignDocument& design, double rate);
 // ("filter.wav" becomes "filter_44100.wav").
 juce::File fileForRate (const juce::File& file, double rate);
 
+// The failure of one rate of several, naming it: "At 96000 Hz: ...".
+Failure failureAtRate (double rate, Failure failure);
+
 // Rates written as whole numbers of Hz separated by commas, e.g.
 // "44100,48000"; each from 1 to 10000000 Hz, repeats dropped. Nothing when
 // the text is not such a list.
